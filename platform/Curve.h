@@ -1,0 +1,46 @@
+#pragma once
+// A keyed curve: a content-authored function of one variable (time, level, distance). Between
+// two keys it follows the cubic Hermite segment through their values with the left key's
+// outTangent and the right key's inTangent as slopes; before the first key and after the last
+// it holds that key's value. Evaluated in float, like the fields it feeds.
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+struct CurveKey {
+  float time = 0;
+  float value = 0;
+  float inTangent = 0;   // slope arriving at the key, value per unit of time
+  float outTangent = 0;  // slope leaving the key
+
+  friend bool operator==(const CurveKey&, const CurveKey&) = default;
+};
+
+class Curve {
+ public:
+  Curve() = default;  // no keys: evaluates to 0
+  Curve(std::initializer_list<CurveKey> keys);
+  explicit Curve(std::vector<CurveKey> keys);  // sorted by time; keys at equal times keep their order
+
+  // A straight line from (t0, v0) to (t1, v1), held flat outside.
+  static Curve Linear(float t0, float v0, float t1, float v1);
+
+  // [{"time":0,"value":1,"inTangent":0,"outTangent":0}, ...]; tangents default to 0. A key
+  // that is not an object with number "time" and "value" (or has a non-number tangent) logs an
+  // error naming `where` and is left out; a non-array gives an empty curve and an error.
+  static Curve FromJson(const nlohmann::json& json, std::string_view where);
+
+  float Evaluate(float time) const;
+
+  const std::vector<CurveKey>& Keys() const { return keys_; }
+  bool Empty() const { return keys_.empty(); }
+
+ private:
+  std::vector<CurveKey> keys_;
+};
+
+}  // namespace eng

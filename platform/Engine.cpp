@@ -1,0 +1,97 @@
+#include "platform/Engine.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Reset.h"
+#include "platform/SceneManager.h"
+#include "platform/Sequence.h"
+#include "platform/Trace.h"
+#include "platform/World.h"
+
+namespace eng {
+namespace {
+
+struct LoopState {
+  std::array<std::vector<std::function<void()>>, static_cast<std::size_t>(Phase::Count)> systems;
+  std::vector<std::function<void()>> quitListeners;
+  bool quitting = false;
+  std::int64_t wallTicksGiven = 0;  // wall-clock ticks already added for simulated real time
+};
+
+LoopState& L() {
+  static LoopState l;
+  return l;
+}
+
+void Run(Phase phase) {
+  for (auto& work : L().systems[static_cast<std::size_t>(phase)]) work();
+}
+
+// A frame runs at most this many fixed steps; a longer stall drops the rest.
+constexpr int kMaxFixedStepsPerFrame = 8;
+
+}  // namespace
+
+void Engine::SetSystem(Phase phase, std::function<void()> work) {
+  L().systems[static_cast<std::size_t>(phase)].push_back(std::move(work));
+}
+
+void Engine::Frame(std::int64_t realUnits) {
+  Time::BeginFrame(realUnits);
+  trace::SetFrame(Time::frameCount());
+  // The wall clock moves with simulated real time: total ticks = real units * 10^7 / 60,000.
+  const std::int64_t wallTicks = Time::realUnits() * 500 / 3;
+  WallClock().Advance(wallTicks - L().wallTicksGiven);
+  L().wallTicksGiven = wallTicks;
+
+  SceneManager::ProcessDue();
+  World::RunStarts();
+  Run(Phase::Input);
+  Run(Phase::HitTest);
+  for (int steps = 0; Time::TakeFixedStep(); ++steps) {
+    if (steps == kMaxFixedStepsPerFrame) {
+      while (Time::TakeFixedStep()) {
+      }
+      break;
+    }
+    World::RunFixedUpdates();
+    Run(Phase::FixedStep);
+  }
+  World::RunUpdates();
+  Sequences::ResumeTimed();
+  Run(Phase::Tweens);
+  Run(Phase::Navigation);
+  World::RunLateUpdates();
+  Sequences::ResumeEndOfFrame();
+  World::RunDestruction();
+  Sequences::Compact();
+  Run(Phase::Render);
+}
+
+void Engine::Quit() {
+  LoopState& l = L();
+  if (l.quitting) return;
+  l.quitting = true;
+  World::NotifyQuit();
+  for (auto& listener : l.quitListeners) listener();
+  Store().Save();
+}
+
+bool Engine::IsQuitting() { return L().quitting; }
+
+void Engine::OnQuit(std::function<void()> listener) { L().quitListeners.push_back(std::move(listener)); }
+
+void Engine::Reset() {
+  World::Reset();
+  SceneManager::Reset();
+  Time::Reset();
+  trace::SetFrame(0);
+  L().quitting = false;
+  L().wallTicksGiven = 0;
+  ResetStatics();
+}
+
+}  // namespace eng

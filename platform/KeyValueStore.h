@@ -1,0 +1,100 @@
+#pragma once
+// The player's saved state: 32-bit integers and texts under text keys, in one key space, kept in
+// an SQLite file per save folder.
+//
+// Every read and write works on an in-memory copy that Open loads whole (the data is small);
+// Save() writes the changes since the last Save as one committed transaction. The file runs in
+// WAL mode with synchronous=NORMAL, so a killed process never leaves a half-written save and a
+// Save costs no disk sync; a power loss may lose the last Saves but never corrupts the file.
+//
+// Rules:
+// - A key holds an integer or a text. Reading it as the other kind (or reading a stored value
+//   that is neither a 32-bit integer nor a text) logs a warning naming the key and returns the
+//   reader's default. Such a stored value still counts for HasKey and stays until overwritten.
+// - Writing the value a key already holds is still traced but is no change to save.
+// - Writes not followed by Save() are lost at Close(): Close and the destructor flush nothing
+//   (the engine calls Save before Close at quit).
+// - A file that is not a database, is damaged or has a foreign layout is moved aside with its
+//   -wal and -shm files to "<name>.corrupt-N" (N the smallest free number; nothing is ever
+//   deleted), an error is logged, and a fresh store starts in its place.
+// - Nothing here throws or stops the game: a failed Save logs an error and keeps the changes for
+//   the next Save; a folder that cannot be opened leaves a working store that saves nothing.
+// - One thread only.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace eng {
+
+class KeyValueStore {
+ public:
+  using Value = std::variant<std::int32_t, std::string>;
+
+  static constexpr const char* kFileName = "progress.db";
+
+  KeyValueStore();
+  ~KeyValueStore();  // drops unsaved writes, like Close()
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // Closes whatever was open (unsaved writes are dropped), creates `folder` if needed and loads
+  // `<folder>/progress.db`, replacing a damaged file with a fresh one. False when the file could
+  // not be opened (logged); the store then works in memory and saves nothing.
+  bool Open(const std::filesystem::path& folder);
+  // Closes whatever was open and starts an empty store that saves nothing.
+  void OpenInMemory();
+  // Closes the file without saving and leaves an empty in-memory store.
+  void Close();
+
+  // True while a file is open; FilePath() is then its path, otherwise empty.
+  bool IsOnDisk() const { return conn_ != nullptr; }
+  const std::filesystem::path& FilePath() const { return path_; }
+
+  std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  void SetInt(std::string_view key, std::int32_t value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes the changes since the last Save in one transaction. False on failure (logged); the
+  // changes then stay pending and the next Save tries again.
+  bool Save();
+  bool HasUnsavedChanges() const { return clear_all_ || !dirty_.empty(); }
+
+  // Every readable entry, sorted by key (stored values of an unreadable kind are left out).
+  std::vector<std::pair<std::string, Value>> Entries() const;
+
+ private:
+  // A stored value that is neither a 32-bit integer nor a text; `what` describes it.
+  struct Unreadable {
+    std::string what;
+  };
+  using Stored = std::variant<std::int32_t, std::string, Unreadable>;
+  using Map = std::map<std::string, Stored, std::less<>>;
+  struct Connection;
+  struct Attempt;
+
+  static Attempt TryOpen(const std::filesystem::path& file);
+  bool Flush(std::string& error);
+  void MarkDirty(std::string_view key);
+
+  std::unique_ptr<Connection> conn_;
+  std::filesystem::path path_;
+  Map values_;
+  std::set<std::string, std::less<>> dirty_;  // keys written or deleted since the last Save
+  bool clear_all_ = false;                    // DeleteAll since the last Save
+};
+
+// The process's store (starts empty, in memory). ResetStatics() closes it without saving.
+KeyValueStore& Store();
+
+}  // namespace eng

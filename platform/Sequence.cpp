@@ -1,0 +1,295 @@
+#include "platform/Sequence.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace eng {
+
+struct SequenceRunner {
+  std::uint64_t id = 0;
+  std::coroutine_handle<Sequence::promise_type> root;
+  std::coroutine_handle<> leaf;  // the innermost sequence, the one that waits
+  const Component* owner = nullptr;
+  ObjectRef ownerRef;
+  bool owned = false;
+  bool stopOnDeactivate = false;
+  bool running = false;
+  bool done = false;
+  WaitKind wait = WaitKind::None;
+  std::int64_t sinceFrame = 0;  // every wait lasts into a later frame than this
+  std::int64_t since = 0;       // game µs or real units when the wait began
+  std::int64_t amount = 0;
+  std::function<bool()> condition;
+  bool conditionValue = true;  // WaitUntil resumes on true, WaitWhile on false
+};
+
+namespace {
+
+struct State {
+  std::vector<std::unique_ptr<SequenceRunner>> runners;
+  std::vector<std::unique_ptr<SequenceRunner>> spare;
+  std::vector<SequenceRunner*> stack;  // runners being resumed, innermost last
+  std::uint64_t nextId = 1;
+  bool inEndOfFramePhase = false;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+SequenceRunner* Current() {
+  auto& stack = S().stack;
+  return stack.empty() ? nullptr : stack.back();
+}
+
+void Destroy(SequenceRunner& r) {
+  if (r.root) r.root.destroy();  // destroys awaited inner sequences through their owners
+  r.root = {};
+  r.leaf = {};
+  r.done = true;
+  r.condition = nullptr;
+}
+
+void Resume(SequenceRunner& r) {
+  r.wait = WaitKind::None;
+  r.running = true;
+  S().stack.push_back(&r);
+  r.leaf.resume();
+  S().stack.pop_back();
+  r.running = false;
+  // Stopped while it ran (its owner destroyed itself, say): end it now that it is suspended.
+  if (r.done) Destroy(r);
+}
+
+void Cancel(SequenceRunner& r) {
+  if (r.done && !r.root) return;
+  r.done = true;
+  if (!r.running) Destroy(r);
+}
+
+}  // namespace
+
+SequenceHandle LaunchSequence(Sequence sequence, const Component* owner, bool stopOnDeactivate) {
+  if (!sequence.Valid()) return {};
+  State& s = S();
+  std::unique_ptr<SequenceRunner> r;
+  if (!s.spare.empty()) {
+    r = std::move(s.spare.back());
+    s.spare.pop_back();
+    *r = SequenceRunner{};
+  } else {
+    r = std::make_unique<SequenceRunner>();
+  }
+  r->id = s.nextId++;
+  r->root = std::exchange(sequence.handle_, {});
+  r->root.promise().runner = r.get();
+  r->leaf = r->root;
+  r->owner = owner;
+  r->owned = owner != nullptr;
+  if (owner) r->ownerRef = owner->Ref();
+  r->stopOnDeactivate = stopOnDeactivate;
+  SequenceRunner* raw = r.get();
+  s.runners.push_back(std::move(r));
+  std::uint64_t id = raw->id;
+  Resume(*raw);  // vector growth during the run never moves the runner itself
+  return SequenceHandle(id);
+}
+
+namespace {
+
+SequenceRunner* Find(std::uint64_t id) {
+  for (auto& r : S().runners)
+    if (r->id == id) return r.get();
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- Sequence -------------------------------------------------------------------------------
+
+Sequence& Sequence::operator=(Sequence&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = std::exchange(o.handle_, {});
+  }
+  return *this;
+}
+
+Sequence::~Sequence() {
+  if (handle_) handle_.destroy();
+}
+
+std::coroutine_handle<> Sequence::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+  SequenceRunner* r = parent.promise().runner;
+  handle_.promise().continuation = parent;
+  handle_.promise().runner = r;
+  if (r) r->leaf = handle_;
+  return handle_;  // run the inner sequence at once, up to its first wait
+}
+
+std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+  promise_type& p = h.promise();
+  if (p.continuation) {
+    if (p.runner) p.runner->leaf = p.continuation;
+    return p.continuation;
+  }
+  if (p.runner) p.runner->done = true;
+  return std::noop_coroutine();
+}
+
+void Sequence::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    log::Error(std::string("A timed sequence failed: ") + e.what());
+  } catch (...) {
+    log::Error("A timed sequence failed");
+  }
+  // The sequence ends; the frame goes on.
+}
+
+// ---- waits ----------------------------------------------------------------------------------
+
+namespace {
+SequenceRunner& Waiting(WaitKind kind) {
+  SequenceRunner* r = Current();
+  // A wait is only ever awaited from inside a started sequence.
+  if (!r) std::terminate();
+  r->wait = kind;
+  r->sinceFrame = Time::frameCount();
+  r->condition = nullptr;
+  return *r;
+}
+}  // namespace
+
+void WaitFrames::await_suspend(std::coroutine_handle<>) const {
+  SequenceRunner& r = Waiting(WaitKind::Frames);
+  r.amount = frames < 1 ? 1 : frames;
+}
+
+void WaitEndOfFrame::await_suspend(std::coroutine_handle<>) const {
+  SequenceRunner& r = Waiting(WaitKind::EndOfFrame);
+  // Suspended during the end-of-frame phase itself: the next frame's.
+  if (!S().inEndOfFramePhase) r.sinceFrame -= 1;
+}
+
+void WaitGameSeconds::await_suspend(std::coroutine_handle<>) const {
+  SequenceRunner& r = Waiting(WaitKind::GameMicros);
+  r.since = Time::gameMicros();
+  r.amount = Time::SecondsToMicros(seconds);
+}
+
+void WaitRealMillis::await_suspend(std::coroutine_handle<>) const {
+  SequenceRunner& r = Waiting(WaitKind::RealUnits);
+  r.since = Time::realUnits();
+  r.amount = (millis < 0 ? 0 : millis) * Time::kRealUnitsPerMilli;
+}
+
+void WaitUntil::await_suspend(std::coroutine_handle<>) const {
+  SequenceRunner& r = Waiting(WaitKind::Condition);
+  r.condition = condition;
+  r.conditionValue = true;
+}
+
+void WaitWhile::await_suspend(std::coroutine_handle<>) const {
+  SequenceRunner& r = Waiting(WaitKind::Condition);
+  r.condition = condition;
+  r.conditionValue = false;
+}
+
+// ---- scheduler ------------------------------------------------------------------------------
+
+bool SequenceHandle::IsRunning() const {
+  SequenceRunner* r = id_ ? Find(id_) : nullptr;
+  return r && !r->done;
+}
+
+void SequenceHandle::Stop() const {
+  if (SequenceRunner* r = id_ ? Find(id_) : nullptr) Cancel(*r);
+}
+
+SequenceHandle Sequences::StartFree(Sequence sequence) { return LaunchSequence(std::move(sequence), nullptr, false); }
+
+SequenceHandle Sequences::Start(Component* owner, Sequence sequence, bool stopOnDeactivate) {
+  return LaunchSequence(std::move(sequence), owner, stopOnDeactivate);
+}
+
+void Sequences::StopOwnedBy(const Component* owner) {
+  for (auto& r : S().runners)
+    if (r->owned && r->owner == owner && !r->done) Cancel(*r);
+}
+
+void Sequences::StopOnDeactivate(const Component* owner) {
+  for (auto& r : S().runners)
+    if (r->owned && r->owner == owner && r->stopOnDeactivate && !r->done) Cancel(*r);
+}
+
+void Sequences::ResumeTimed() {
+  State& s = S();
+  const std::size_t count = s.runners.size();  // sequences started during this phase wait
+  const std::int64_t frame = Time::frameCount();
+  for (std::size_t i = 0; i < count; ++i) {
+    SequenceRunner& r = *s.runners[i];
+    if (r.done || r.running) continue;
+    if (frame <= r.sinceFrame) continue;
+    bool due = false;
+    switch (r.wait) {
+      case WaitKind::Frames: due = frame - r.sinceFrame >= r.amount; break;
+      case WaitKind::GameMicros: due = Time::gameMicros() - r.since >= r.amount; break;
+      case WaitKind::RealUnits: due = Time::realUnits() - r.since >= r.amount; break;
+      case WaitKind::Condition: due = !r.condition || r.condition() == r.conditionValue; break;
+      default: break;
+    }
+    if (due) Resume(r);
+  }
+}
+
+void Sequences::ResumeEndOfFrame() {
+  State& s = S();
+  s.inEndOfFramePhase = true;
+  const std::size_t count = s.runners.size();
+  const std::int64_t frame = Time::frameCount();
+  for (std::size_t i = 0; i < count; ++i) {
+    SequenceRunner& r = *s.runners[i];
+    if (!r.done && !r.running && r.wait == WaitKind::EndOfFrame && frame > r.sinceFrame) Resume(r);
+  }
+  s.inEndOfFramePhase = false;
+}
+
+void Sequences::Compact() {
+  State& s = S();
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < s.runners.size(); ++i) {
+    if (s.runners[i]->done && !s.runners[i]->running) {
+      Destroy(*s.runners[i]);
+      s.spare.push_back(std::move(s.runners[i]));
+    } else {
+      if (out != i) s.runners[out] = std::move(s.runners[i]);
+      ++out;
+    }
+  }
+  s.runners.resize(out);
+}
+
+void Sequences::Clear() {
+  State& s = S();
+  for (auto& r : s.runners) Destroy(*r);
+  s.runners.clear();
+  s.spare.clear();
+  s.stack.clear();
+}
+
+int Sequences::RunningCount() {
+  int n = 0;
+  for (auto& r : S().runners) n += r->done ? 0 : 1;
+  return n;
+}
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#pragma once
+// Game time and real time. Game time is counted in whole microseconds and scaled by the time
+// scale; real time is not scaled and is counted in units of 1/60,000 s, so a headless frame is
+// exactly 1,000 units and real-time waits of whole milliseconds end on exact frames.
+#include <cstdint>
+
+namespace eng {
+
+class Time {
+ public:
+  static constexpr std::int64_t kRealUnitsPerSecond = 60'000;
+  static constexpr std::int64_t kRealUnitsPerMilli = 60;
+  static constexpr std::int64_t kHeadlessRealUnitsPerFrame = 1'000;
+
+  static std::int64_t frameCount();  // 0 before the first frame, 1 in the first
+  static float time();               // game seconds since the start
+  static float deltaTime();          // game seconds of this frame
+  static float unscaledTime();
+  static float unscaledDeltaTime();
+  static float timeScale();
+  static void SetTimeScale(float scale);
+  static float fixedDeltaTime();     // game seconds of a fixed step
+  static void SetFixedDeltaTime(float seconds);
+  static float fixedTime();
+
+  static std::int64_t gameMicros();
+  static std::int64_t realUnits();
+  static std::int64_t SecondsToMicros(float seconds);  // rounded, saturating
+
+  // The frame loop's side.
+  static void BeginFrame(std::int64_t realUnitsElapsed);  // advances frame, real and game time
+  static void Reset();
+  static bool TakeFixedStep();  // true while a fixed step is due this frame
+};
+
+}  // namespace eng
