@@ -36,7 +36,8 @@ void AddEntry(std::string name, std::function<int()> get, std::function<void(int
 }
 
 void AddButton(std::string label, std::function<void()> action, std::string group, const Object* owner) {
-  R().buttons.push_back({std::move(group), std::move(label), std::move(action), owner ? owner->Ref() : ObjectRef{}});
+  R().buttons.push_back(
+      {std::move(group), std::move(label), std::move(action), owner ? owner->Ref() : ObjectRef{}});
 }
 
 void RemoveOwnedBy(const Object* owner) {

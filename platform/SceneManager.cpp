@@ -55,11 +55,16 @@ void AsyncOperation::SetAllowSceneActivation(bool allow) {
   }
 }
 
-void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+  S().builders[name] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(std::string_view name) { return S().builders.find(name) != S().builders.end(); }
+bool SceneManager::IsRegistered(std::string_view name) {
+  return S().builders.find(name) != S().builders.end();
+}
 
-std::shared_ptr<AsyncOperation> SceneManager::Request(std::string_view name, LoadSceneMode mode, bool unload, bool async) {
+std::shared_ptr<AsyncOperation> SceneManager::Request(std::string_view name, LoadSceneMode mode, bool unload,
+                                                      bool async) {
   auto op = std::make_shared<AsyncOperation>();
   op->name_ = std::string(name);
   op->mode_ = mode;

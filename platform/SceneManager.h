@@ -52,8 +52,8 @@ class SceneManager {
   static Scene* GetActiveScene();
   static bool SetActiveScene(Scene* scene);
   static Scene* GetSceneByName(std::string_view name);  // a loaded scene, or nullptr
-  static std::vector<Scene*> LoadedScenes();           // in load order, kept objects' scene excluded
-  static Scene* KeptScene();                           // where kept objects live
+  static std::vector<Scene*> LoadedScenes();            // in load order, kept objects' scene excluded
+  static Scene* KeptScene();                            // where kept objects live
 
   // The frame loop's side.
   static void ProcessDue();

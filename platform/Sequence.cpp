@@ -215,7 +215,9 @@ void SequenceHandle::Stop() const {
   if (SequenceRunner* r = id_ ? Find(id_) : nullptr) Cancel(*r);
 }
 
-SequenceHandle Sequences::StartFree(Sequence sequence) { return LaunchSequence(std::move(sequence), nullptr, false); }
+SequenceHandle Sequences::StartFree(Sequence sequence) {
+  return LaunchSequence(std::move(sequence), nullptr, false);
+}
 
 SequenceHandle Sequences::Start(Component* owner, Sequence sequence, bool stopOnDeactivate) {
   return LaunchSequence(std::move(sequence), owner, stopOnDeactivate);
@@ -241,11 +243,20 @@ void Sequences::ResumeTimed() {
     if (frame <= r.sinceFrame) continue;
     bool due = false;
     switch (r.wait) {
-      case WaitKind::Frames: due = frame - r.sinceFrame >= r.amount; break;
-      case WaitKind::GameMicros: due = Time::gameMicros() - r.since >= r.amount; break;
-      case WaitKind::RealUnits: due = Time::realUnits() - r.since >= r.amount; break;
-      case WaitKind::Condition: due = !r.condition || r.condition() == r.conditionValue; break;
-      default: break;
+      case WaitKind::Frames:
+        due = frame - r.sinceFrame >= r.amount;
+        break;
+      case WaitKind::GameMicros:
+        due = Time::gameMicros() - r.since >= r.amount;
+        break;
+      case WaitKind::RealUnits:
+        due = Time::realUnits() - r.since >= r.amount;
+        break;
+      case WaitKind::Condition:
+        due = !r.condition || r.condition() == r.conditionValue;
+        break;
+      default:
+        break;
     }
     if (due) Resume(r);
   }

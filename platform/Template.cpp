@@ -26,7 +26,8 @@ const Template* Templates::Find(std::string_view name) {
 void Templates::Clear() { Registry().clear(); }
 
 namespace {
-GameObject* Build(const Template& t, GameObject* parent, const glm::vec3* position, const glm::quat* rotation) {
+GameObject* Build(const Template& t, GameObject* parent, const glm::vec3* position,
+                  const glm::quat* rotation) {
   World::BeginBuild();
   GameObject* root = World::Create(t.name, parent);
   if (position) root->transform().SetPosition(*position);

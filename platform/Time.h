@@ -19,7 +19,7 @@ class Time {
   static float unscaledDeltaTime();
   static float timeScale();
   static void SetTimeScale(float scale);
-  static float fixedDeltaTime();     // game seconds of a fixed step
+  static float fixedDeltaTime();  // game seconds of a fixed step
   static void SetFixedDeltaTime(float seconds);
   static float fixedTime();
 

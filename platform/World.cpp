@@ -57,8 +57,8 @@ void World::EndBuild() {
   }
 }
 
-void World::Attach(GameObject* owner, std::unique_ptr<Component> component, bool updates,
-                   bool lateUpdates, bool fixedUpdates) {
+void World::Attach(GameObject* owner, std::unique_ptr<Component> component, bool updates, bool lateUpdates,
+                   bool fixedUpdates) {
   Component* c = component.get();
   c->owner_ = owner;
   c->serial_ = nextSerial_++;

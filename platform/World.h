@@ -44,8 +44,8 @@ class World {
   friend class Component;
   friend class SceneManager;
 
-  static void Attach(GameObject* owner, std::unique_ptr<Component> component, bool updates,
-                     bool lateUpdates, bool fixedUpdates);
+  static void Attach(GameObject* owner, std::unique_ptr<Component> component, bool updates, bool lateUpdates,
+                     bool fixedUpdates);
   static void PropagateActive(GameObject* object);
   static void Activate(Component* c);  // Awake if needed, then OnEnable if enabled
   static void CallEnable(Component* c);

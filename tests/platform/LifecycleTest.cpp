@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "platform/SceneManager.h"
 #include "platform/Pool.h"
+#include "platform/SceneManager.h"
 #include "platform/Template.h"
 #include "platform/World.h"
 
@@ -75,9 +75,9 @@ TEST_F(Lifecycle, SceneLoadRunsEveryAwakeBeforeAnyStartAndOnlyFromTheNextFrame) 
   SceneManager::LoadScene("Two");
   EXPECT_TRUE(g_calls.empty());
   Frames(1);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"x.Awake", "x.OnEnable", "y.Awake", "y.OnEnable", "x.Start",
-                                                "y.Start", "x.Update", "y.Update", "x.LateUpdate",
-                                                "y.LateUpdate"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"x.Awake", "x.OnEnable", "y.Awake", "y.OnEnable", "x.Start", "y.Start",
+                                      "x.Update", "y.Update", "x.LateUpdate", "y.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DestroyedInItsOwnAwakeGetsNoEnableStartOrUpdate) {
@@ -162,11 +162,13 @@ TEST_F(Lifecycle, ObjectActivatedDuringUpdateStartsInTheNextFrame) {
   g_calls.clear();
   Frames(1);
   // Not started yet, so no late update either in the frame it was woken.
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"w.Start", "w.Update", "l.Awake", "l.OnEnable", "w.LateUpdate"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"w.Start", "w.Update", "l.Awake", "l.OnEnable", "w.LateUpdate"}));
   g_calls.clear();
   Frames(1);
   // Updates run in creation order, and "l" was made first.
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"l.Start", "l.Update", "w.Update", "l.LateUpdate", "w.LateUpdate"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"l.Start", "l.Update", "w.Update", "l.LateUpdate", "w.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, QuitNotifiesEveryComponentOnce) {
@@ -218,9 +220,9 @@ TEST_F(Lifecycle, ScenesFollowTheirTiming) {
 TEST_F(Lifecycle, PoolReusesDeactivatedClones) {
   int built = 0;
   Pool pool(Template{"Arrow", [&](GameObject& root) {
-              ++built;
-              root.AddComponent<Quiet>();
-            }});
+                       ++built;
+                       root.AddComponent<Quiet>();
+                     }});
   pool.Prewarm(2);
   GameObject* a = pool.Get();
   GameObject* b = pool.Get();

@@ -84,7 +84,8 @@ TEST_F(SequenceTiming, RealWaitRunsThroughAPauseAndGameWaitDoesNot) {
 
 TEST_F(SequenceTiming, RealWaitTable) {
   // ms -> frames after the start frame; every wait lasts into a later frame.
-  const std::pair<std::int64_t, std::int64_t> cases[] = {{0, 1}, {1, 1}, {16, 1}, {17, 2}, {1000, 60}, {1001, 61}};
+  const std::pair<std::int64_t, std::int64_t> cases[] = {{0, 1},  {1, 1},     {16, 1},
+                                                         {17, 2}, {1000, 60}, {1001, 61}};
   for (auto [ms, frames] : cases) {
     std::int64_t end = -1;
     const std::int64_t f = Time::frameCount();
@@ -112,7 +113,8 @@ TEST_F(SequenceTiming, NestedSequencesConditionsAndEndOfFrame) {
   EXPECT_EQ(steps, (std::vector<std::string>{"inner start"}));
   flag = true;
   Frames(1);
-  EXPECT_EQ(steps, (std::vector<std::string>{"inner start", "inner end", "outer after inner", "end of frame 4"}));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{"inner start", "inner end", "outer after inner", "end of frame 4"}));
 }
 
 TEST_F(SequenceTiming, DestroyingItsOwnObjectStopsItAtTheNextWait) {

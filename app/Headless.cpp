@@ -1,0 +1,230 @@
+#include "app/Headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/Script.h"
+#include "app/StateRecord.h"
+#include "content/Scenes.h"
+#include "platform/Clock.h"
+#include "platform/Editor.h"
+#include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "platform/Trace.h"
+
+namespace app {
+namespace {
+
+// Writes each record as one JSON line, and watches hub raises for "until".
+class TraceFile : public eng::trace::Sink {
+ public:
+  explicit TraceFile(std::ostream* out) : out_(out) {}
+  void Write(const eng::trace::Record& record) override {
+    if (!watch_.empty() && record.value("k", "") == "event" &&
+        record.value("hub", "") + "." + record.value("name", "") == watch_)
+      seen_ = true;
+    if (out_) *out_ << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  }
+  void Watch(std::string event) {
+    watch_ = std::move(event);
+    seen_ = false;
+  }
+  bool Seen() const { return seen_; }
+  void Flush() {
+    if (out_) out_->flush();
+  }
+
+ private:
+  std::ostream* out_;
+  std::string watch_;
+  bool seen_ = false;
+};
+
+void Fail(const std::string& message) { std::cerr << "castle: " << message << '\n'; }
+
+std::string LineRef(const Command& c) { return "line " + std::to_string(c.line) + " (" + c.text + ")"; }
+
+}  // namespace
+
+std::filesystem::path DefaultSaveDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "castle";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "castle";
+  return std::filesystem::current_path() / "castle-save";
+}
+
+int RunHeadless(const HeadlessOptions& options) {
+  // Read and parse the whole script first: a bad line stops the run before anything happens.
+  std::string source;
+  if (options.script == "-") {
+    std::ostringstream ss;
+    ss << std::cin.rdbuf();
+    source = ss.str();
+  } else if (!options.script.empty()) {
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) {
+      Fail("cannot read the script " + options.script);
+      return kExitBadInput;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    source = ss.str();
+  }
+  ParseError error;
+  std::optional<Script> script = Parse(source, error);
+  if (!script) {
+    Fail("bad script line " + std::to_string(error.line) + " (" + error.text + "): " + error.reason);
+    return kExitBadInput;
+  }
+  std::optional<std::int64_t> start = eng::ParseIso8601Utc(options.clock);
+  if (!start) {
+    Fail("--clock must be an ISO-8601 UTC time such as 2026-01-01T12:00:00Z, not " + options.clock);
+    return kExitBadInput;
+  }
+
+  std::ofstream traceFile;
+  std::ostream* traceOut = nullptr;
+  if (options.trace == "-") {
+    traceOut = &std::cout;
+  } else if (!options.trace.empty()) {
+    traceFile.open(options.trace, std::ios::binary | std::ios::trunc);
+    if (!traceFile) {
+      Fail("cannot write the trace " + options.trace);
+      return kExitBadInput;
+    }
+    traceOut = &traceFile;
+  }
+  TraceFile sink(traceOut);
+
+  eng::Engine::Reset();
+  eng::trace::SetSink(&sink);
+  if (!eng::WallClock().SetZone(options.zone)) {
+    eng::trace::SetSink(nullptr);
+    Fail("--zone: unknown time zone " + options.zone);
+    return kExitBadInput;
+  }
+  eng::WallClock().SetUtcNow(*start);
+  eng::SharedRandom().Seed(options.seed);
+  eng::Store().Open(options.saveDir);
+  content::RegisterAll();
+
+  const std::int64_t frameCap =
+      options.maxSeconds ? SecondsToFrames(*options.maxSeconds) : std::numeric_limits<std::int64_t>::max();
+  int exitCode = kExitOk;
+  bool stopped = false;
+  bool started = false;
+  // Runs one frame unless the run's cap is reached; false once it is. The commands before the
+  // first frame act before the start-up scene is requested.
+  auto frame = [&]() {
+    if (eng::Time::frameCount() >= frameCap) {
+      stopped = true;
+      return false;
+    }
+    if (!started) {
+      started = true;
+      eng::SceneManager::LoadScene(content::kStartupScene);
+    }
+    eng::Engine::Frame();
+    return true;
+  };
+
+  for (const Command& c : script->commands) {
+    if (stopped) break;
+    switch (c.op) {
+      case Op::Frames:
+      case Op::Wait:
+        for (std::int64_t i = 0; i < c.frames && frame(); ++i) {
+        }
+        break;
+      case Op::Until: {
+        sink.Watch(c.args[0]);
+        std::int64_t i = 0;
+        while (!sink.Seen() && i < c.frames && frame()) ++i;
+        const bool seen = sink.Seen();
+        sink.Watch("");
+        if (!seen && !stopped) {
+          Fail("until " + c.args[0] + " timed out at " + LineRef(c));
+          exitCode = kExitTimedOut;
+          stopped = true;
+        }
+        break;
+      }
+      case Op::Clock:
+        eng::WallClock().Advance(static_cast<std::int64_t>(std::llround(c.number * 1e7)));
+        break;
+      case Op::SetInt:
+        eng::Store().SetInt(c.args[0], static_cast<std::int32_t>(c.integer));
+        eng::Store().Save();
+        break;
+      case Op::SetText:
+        eng::Store().SetString(c.args[0], c.args[1]);
+        eng::Store().Save();
+        break;
+      case Op::Delete:
+        eng::Store().DeleteKey(c.args[0]);
+        eng::Store().Save();
+        break;
+      case Op::Entry: {
+        const eng::editor::Entry* entry = eng::editor::FindEntry(c.args[0]);
+        if (!entry) {
+          Fail("no editor entry named " + c.args[0] + " at " + LineRef(c));
+          eng::trace::SetSink(nullptr);
+          return kExitBadInput;
+        }
+        if (c.hasValue) {
+          if (entry->set) {
+            entry->set(static_cast<int>(c.integer));
+          } else {
+            eng::log::Warning("Editor entry " + c.args[0] + " is read-only");
+          }
+        }
+        auto r = eng::trace::Begin("entry");
+        r["name"] = c.args[0];
+        r["value"] = entry->get ? entry->get() : 0;
+        eng::trace::Write(r);
+        break;
+      }
+      case Op::Button: {
+        const eng::editor::Button* button = eng::editor::FindButton(c.args[0]);
+        if (!button) {
+          Fail("no editor button named " + c.args[0] + " at " + LineRef(c));
+          eng::trace::SetSink(nullptr);
+          return kExitBadInput;
+        }
+        auto r = eng::trace::Begin("button");
+        r["label"] = c.args[0];
+        eng::trace::Write(r);
+        if (button->action) button->action();
+        break;
+      }
+      case Op::Dump:
+        eng::trace::Write(StateRecord());
+        break;
+      case Op::Quit:
+        stopped = true;
+        break;
+      default:
+        break;
+    }
+  }
+  // Without autoplay, the end of the script is a quit; with --max-seconds and no script, the
+  // run lasts until the cap.
+  if (!stopped && options.maxSeconds && script->commands.empty())
+    while (frame()) {
+    }
+
+  eng::Engine::Quit();
+  sink.Flush();
+  eng::trace::SetSink(nullptr);
+  eng::Store().Close();
+  return exitCode;
+}
+
+}  // namespace app

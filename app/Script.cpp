@@ -1,0 +1,159 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace app {
+namespace {
+
+std::optional<std::int64_t> ParseInt(const std::string& s) {
+  std::int64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<double> ParseNumber(const std::string& s) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::int64_t SecondsToFrames(double seconds) {
+  if (seconds <= 0) return 0;
+  // A small tolerance so 0.1 * 60 is 6 frames, not 7.
+  return static_cast<std::int64_t>(std::ceil(seconds * 60.0 - 1e-9));
+}
+
+std::optional<std::vector<Token>> Tokenize(std::string_view line) {
+  std::vector<Token> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i >= line.size() || line[i] == '#') break;
+    std::string token;
+    const bool quoted = line[i] == '"';
+    if (quoted) {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+          token += line[i++];
+        } else if (c == '"') {
+          closed = true;
+          break;
+        } else {
+          token += c;
+        }
+      }
+      if (!closed) return std::nullopt;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') token += line[i++];
+    }
+    out.push_back({std::move(token), quoted});
+  }
+  return out;
+}
+
+std::optional<Script> Parse(std::string_view source, ParseError& error) {
+  Script script;
+  int lineNo = 0;
+  std::size_t pos = 0;
+  while (pos <= source.size()) {
+    std::size_t nl = source.find('\n', pos);
+    std::string_view raw =
+        source.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    pos = nl == std::string_view::npos ? source.size() + 1 : nl + 1;
+    ++lineNo;
+    std::string text(raw);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    auto fail = [&](std::string reason) {
+      error = {lineNo, text, std::move(reason)};
+      return std::nullopt;
+    };
+    auto tokens = Tokenize(text);
+    if (!tokens) return fail("unclosed double quote");
+    if (tokens->empty()) continue;
+    const std::string name = tokens->front().text;
+    std::vector<std::string> args;
+    for (std::size_t t = 1; t < tokens->size(); ++t) args.push_back((*tokens)[t].text);
+    Command c{Op::Quit, lineNo, text, args};
+    auto want = [&](std::size_t lo, std::size_t hi) { return args.size() >= lo && args.size() <= hi; };
+
+    if (name == "frames") {
+      auto n = want(1, 1) ? ParseInt(args[0]) : std::nullopt;
+      if (!n || *n < 0) return fail("frames takes one whole number of frames");
+      c.op = Op::Frames;
+      c.frames = *n;
+    } else if (name == "wait") {
+      auto s = want(1, 1) ? ParseNumber(args[0]) : std::nullopt;
+      if (!s || *s < 0) return fail("wait takes a number of seconds");
+      c.op = Op::Wait;
+      c.frames = SecondsToFrames(*s);
+    } else if (name == "until") {
+      if (!want(1, 2) || args[0].find('.') == std::string::npos)
+        return fail("until takes HUB.EVENT [SECONDS]");
+      double timeout = 600.0;
+      if (args.size() == 2) {
+        auto s = ParseNumber(args[1]);
+        if (!s || *s < 0) return fail("until's timeout must be a number of seconds");
+        timeout = *s;
+      }
+      c.op = Op::Until;
+      c.frames = SecondsToFrames(timeout);
+    } else if (name == "tap" || name == "press" || name == "move" || name == "release" || name == "key") {
+      return fail("'" + name + "' needs the input and widget services, which are not built yet");
+    } else if (name == "clock") {
+      auto s = want(1, 1) && args[0].size() > 1 && args[0][0] == '+' ? ParseNumber(args[0].substr(1))
+                                                                     : std::nullopt;
+      if (!s) return fail("clock takes +SECONDS");
+      c.op = Op::Clock;
+      c.number = *s;
+    } else if (name == "set") {
+      if (!want(2, 2)) return fail("set takes KEY INT or KEY \"TEXT\"");
+      // A quoted value is a text; a bare value must be a 32-bit integer.
+      if ((*tokens)[2].quoted) {
+        c.op = Op::SetText;
+      } else {
+        auto v = ParseInt(args[1]);
+        if (!v || *v < INT32_MIN || *v > INT32_MAX)
+          return fail("set's value must be a 32-bit integer or a quoted text");
+        c.op = Op::SetInt;
+        c.integer = *v;
+      }
+    } else if (name == "delete") {
+      if (!want(1, 1)) return fail("delete takes KEY");
+      c.op = Op::Delete;
+    } else if (name == "entry") {
+      if (!want(1, 2)) return fail("entry takes NAME [VALUE]");
+      c.op = Op::Entry;
+      if (args.size() == 2) {
+        auto v = ParseInt(args[1]);
+        if (!v || *v < INT32_MIN || *v > INT32_MAX) return fail("entry's value must be a 32-bit integer");
+        c.integer = *v;
+        c.hasValue = true;
+      }
+    } else if (name == "button") {
+      if (!want(1, 1)) return fail("button takes [GROUP/]LABEL");
+      c.op = Op::Button;
+    } else if (name == "dump") {
+      if (!want(0, 1) || (args.size() == 1 && args[0] != "ui")) return fail("dump takes nothing or 'ui'");
+      if (args.size() == 1) return fail("'dump ui' needs the widget service, which is not built yet");
+      c.op = Op::Dump;
+    } else if (name == "quit") {
+      if (!want(0, 0)) return fail("quit takes no arguments");
+      c.op = Op::Quit;
+    } else {
+      return fail("unknown command '" + name + "'");
+    }
+    script.commands.push_back(std::move(c));
+  }
+  return script;
+}
+
+}  // namespace app

@@ -1,0 +1,78 @@
+#pragma once
+// Runs the game's headless driver as a child process on a script and reads back its trace.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct Outcome {
+  int exitCode = -1;
+  std::string trace;  // the raw JSON Lines
+  std::string stderrText;
+  std::vector<nlohmann::ordered_json> records;
+
+  // Records of one kind, in order.
+  std::vector<nlohmann::ordered_json> Of(const std::string& kind) const {
+    std::vector<nlohmann::ordered_json> out;
+    for (const auto& r : records)
+      if (r.value("k", "") == kind) out.push_back(r);
+    return out;
+  }
+};
+
+class Driver {
+ public:
+  Driver() {
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("castle-scenario-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+  }
+  ~Driver() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  std::filesystem::path SaveDir(const std::string& name = "save") const { return dir_ / name; }
+
+  // Runs `castle --headless` with the script and extra arguments; the save folder is
+  // SaveDir(save) unless the arguments name one.
+  Outcome Play(const std::string& script, const std::string& extraArgs = "",
+               const std::string& save = "save") {
+    const auto scriptPath = dir_ / ("script" + std::to_string(runs_) + ".txt");
+    const auto tracePath = dir_ / ("trace" + std::to_string(runs_) + ".jsonl");
+    const auto errPath = dir_ / ("stderr" + std::to_string(runs_) + ".txt");
+    ++runs_;
+    std::ofstream(scriptPath, std::ios::binary) << script;
+    std::string cmd = std::string("'") + CASTLE_BINARY + "' --headless --save '" + SaveDir(save).string() +
+                      "' --script '" + scriptPath.string() + "' --trace '" + tracePath.string() + "' " +
+                      extraArgs + " 2> '" + errPath.string() + "'";
+    Outcome run;
+    int status = std::system(cmd.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.trace = Slurp(tracePath);
+    run.stderrText = Slurp(errPath);
+    std::istringstream lines(run.trace);
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) run.records.push_back(nlohmann::ordered_json::parse(line));
+    return run;
+  }
+
+ private:
+  static std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::filesystem::path dir_;
+  int runs_ = 0;
+};
