@@ -1,5 +1,7 @@
 #include "platform/Sequence.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -189,7 +191,9 @@ void WaitGameSeconds::await_suspend(std::coroutine_handle<>) const {
 void WaitRealMillis::await_suspend(std::coroutine_handle<>) const {
   SequenceRunner& r = Waiting(WaitKind::RealUnits);
   r.since = Time::realUnits();
-  r.amount = (millis < 0 ? 0 : millis) * Time::kRealUnitsPerMilli;
+  // Saturate: a wait longer than ~4.8 million years never ends either way.
+  constexpr std::int64_t kMaxMillis = INT64_MAX / Time::kRealUnitsPerMilli;
+  r.amount = std::clamp<std::int64_t>(millis, 0, kMaxMillis) * Time::kRealUnitsPerMilli;
 }
 
 void WaitUntil::await_suspend(std::coroutine_handle<>) const {
