@@ -9,14 +9,21 @@
 #include "app/Script.h"
 #include "app/StateRecord.h"
 #include "content/Scenes.h"
+#include "content/TestScenes.h"
 #include "platform/Clock.h"
 #include "platform/Editor.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/Pallimor.h"
 #include "platform/Random.h"
+#include "platform/RectTransform.h"
 #include "platform/SceneManager.h"
+#include "platform/Screen.h"
 #include "platform/Trace.h"
+#include "platform/Ui.h"
 
 namespace app {
 namespace {
@@ -112,8 +119,18 @@ int RunHeadless(const HeadlessOptions& options) {
   }
   eng::WallClock().SetUtcNow(*start);
   eng::SharedRandom().Seed(options.seed);
+  // A bad remote file is logged and the records keep their defaults; the game starts anyway.
+  if (!options.remote.empty()) eng::Pallimor::LoadRemoteFile(options.remote);
+  eng::Pallimor::SetInterstitialFrames(options.interstitialFrames);
   eng::Store().Open(options.saveDir);
   content::RegisterAll();
+  content::RegisterTestScenes();
+  const std::string startScene = options.startScene.empty() ? content::kStartupScene : options.startScene;
+  if (!eng::SceneManager::IsRegistered(startScene)) {
+    eng::trace::SetSink(nullptr);
+    Fail("--start-scene: no scene named " + startScene);
+    return kExitBadInput;
+  }
 
   const std::int64_t frameCap =
       options.maxSeconds ? SecondsToFrames(*options.maxSeconds) : std::numeric_limits<std::int64_t>::max();
@@ -129,7 +146,7 @@ int RunHeadless(const HeadlessOptions& options) {
     }
     if (!started) {
       started = true;
-      eng::SceneManager::LoadScene(content::kStartupScene);
+      eng::SceneManager::LoadScene(startScene);
     }
     eng::Engine::Frame();
     return true;
@@ -204,8 +221,52 @@ int RunHeadless(const HeadlessOptions& options) {
         if (button->action) button->action();
         break;
       }
+      case Op::Tap: {
+        // Down for one frame, up the next, at the widget's centre, through the hit test: a
+        // widget in front takes the tap exactly as it would take a finger.
+        eng::ui::RectTransform* widget = eng::ui::FindWidget(c.args[0]);
+        if (!widget) {
+          Fail("no widget at " + c.args[0] + " at " + LineRef(c));
+          eng::trace::SetSink(nullptr);
+          return kExitBadInput;
+        }
+        const glm::vec2 at = eng::ui::CentreOf(widget);
+        eng::GameObject* hit = eng::ui::HitTest(eng::Screen::ViewportToCanvas(at));
+        const std::string hitPath = hit ? eng::ui::PathOf(hit) : std::string();
+        eng::Input::FeedPress(at);
+        eng::Input::FeedRelease();
+        if (!frame()) break;
+        auto r = eng::trace::Begin("tap");
+        r["path"] = c.args[0];
+        r["hit"] = hit ? nlohmann::ordered_json(hitPath) : nlohmann::ordered_json(nullptr);
+        eng::trace::Write(r);
+        frame();
+        break;
+      }
+      case Op::Press:
+        eng::Input::FeedPress(static_cast<float>(c.number), static_cast<float>(c.number2));
+        break;
+      case Op::Move:
+        eng::Input::FeedMove(static_cast<float>(c.number), static_cast<float>(c.number2));
+        break;
+      case Op::Release:
+        eng::Input::FeedRelease();
+        break;
+      case Op::Key:
+        eng::Input::FeedKey(c.args[0]);
+        break;
       case Op::Dump:
         eng::trace::Write(StateRecord());
+        break;
+      case Op::DumpUi:
+        for (const eng::ui::WidgetInfo& w : eng::ui::Widgets()) {
+          auto r = eng::trace::Begin("ui");
+          r["path"] = w.path;
+          r["text"] = w.text;
+          r["visible"] = w.visible;
+          r["interactable"] = w.interactable;
+          eng::trace::Write(r);
+        }
         break;
       case Op::Quit:
         stopped = true;

@@ -16,6 +16,9 @@ struct HeadlessOptions {
   std::string script;  // file path, "-" for standard input, empty for none
   std::string trace;   // file path, "-" for standard output, empty for none
   std::optional<double> maxSeconds;
+  std::string remote;          // remote records file, empty for none
+  int interstitialFrames = 0;  // frames an interstitial lasts before its completion
+  std::string startScene;      // empty: the game's start-up scene; else a test scene by name
 };
 
 enum ExitCode { kExitOk = 0, kExitBadInput = 2, kExitTimedOut = 3 };

@@ -106,8 +106,22 @@ std::optional<Script> Parse(std::string_view source, ParseError& error) {
       }
       c.op = Op::Until;
       c.frames = SecondsToFrames(timeout);
-    } else if (name == "tap" || name == "press" || name == "move" || name == "release" || name == "key") {
-      return fail("'" + name + "' needs the input and widget services, which are not built yet");
+    } else if (name == "tap") {
+      if (!want(1, 1)) return fail("tap takes a widget PATH");
+      c.op = Op::Tap;
+    } else if (name == "press" || name == "move") {
+      auto x = want(2, 2) ? ParseNumber(args[0]) : std::nullopt;
+      auto y = want(2, 2) ? ParseNumber(args[1]) : std::nullopt;
+      if (!x || !y) return fail(name + " takes X Y in viewport fractions (0..1, y down)");
+      c.op = name == "press" ? Op::Press : Op::Move;
+      c.number = *x;
+      c.number2 = *y;
+    } else if (name == "release") {
+      if (!want(0, 0)) return fail("release takes no arguments");
+      c.op = Op::Release;
+    } else if (name == "key") {
+      if (!want(1, 1)) return fail("key takes a key NAME");
+      c.op = Op::Key;
     } else if (name == "clock") {
       auto s = want(1, 1) && args[0].size() > 1 && args[0][0] == '+' ? ParseNumber(args[0].substr(1))
                                                                      : std::nullopt;
@@ -143,8 +157,7 @@ std::optional<Script> Parse(std::string_view source, ParseError& error) {
       c.op = Op::Button;
     } else if (name == "dump") {
       if (!want(0, 1) || (args.size() == 1 && args[0] != "ui")) return fail("dump takes nothing or 'ui'");
-      if (args.size() == 1) return fail("'dump ui' needs the widget service, which is not built yet");
-      c.op = Op::Dump;
+      c.op = args.empty() ? Op::Dump : Op::DumpUi;
     } else if (name == "quit") {
       if (!want(0, 0)) return fail("quit takes no arguments");
       c.op = Op::Quit;

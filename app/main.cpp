@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
   cli.add_option("--interstitial-frames", interstitialFrames, "frames an interstitial lasts");
   cli.add_flag("--autoplay", autoplay, "the built-in player plays");
   cli.add_option("--levels", levels, "stop after N levels have ended");
+  cli.add_option("--start-scene", options.startScene,
+                 "start in this scene instead of the game's (test scenes)");
   cli.add_option("--max-seconds", maxSeconds, "stop after S simulated seconds")
       ->check(CLI::NonNegativeNumber);
 
@@ -46,8 +48,12 @@ int main(int argc, char** argv) {
   };
   if (autoplay) return refuse("--autoplay", "the autoplay player");
   if (levels) return refuse("--levels", "the autoplay player and level flow");
-  if (remote) return refuse("--remote", "the publisher services stand-in");
-  if (interstitialFrames) return refuse("--interstitial-frames", "the publisher services stand-in");
+  if (interstitialFrames && *interstitialFrames < 0) {
+    std::cerr << "castle: --interstitial-frames must be 0 or more\n";
+    return app::kExitBadInput;
+  }
+  if (remote) options.remote = *remote;
+  if (interstitialFrames) options.interstitialFrames = *interstitialFrames;
 
   if (!headless) {
     std::cerr << "castle: the desktop window is not built yet; run castle --headless\n";

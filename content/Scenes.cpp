@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "platform/Pallimor.h"
 #include "platform/SceneManager.h"
 
 namespace content {
@@ -7,7 +8,7 @@ namespace content {
 void RegisterAll() {
   // The start-up scene holds what lives for the whole run; its objects arrive with the systems
   // that own them.
-  eng::SceneManager::Register(kStartupScene, [](eng::Scene&) {});
+  eng::SceneManager::Register(kStartupScene, [](eng::Scene&) { eng::Pallimor::Install(); });
 }
 
 }  // namespace content

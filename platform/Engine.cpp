@@ -3,12 +3,18 @@
 #include <array>
 #include <vector>
 
+#include "platform/CameraRig.h"
 #include "platform/Clock.h"
+#include "platform/Input.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
 #include "platform/Reset.h"
 #include "platform/SceneManager.h"
 #include "platform/Sequence.h"
 #include "platform/Trace.h"
+#include "platform/Tween.h"
+#include "platform/Ui.h"
 #include "platform/World.h"
 
 namespace eng {
@@ -49,7 +55,9 @@ void Engine::Frame(std::int64_t realUnits) {
 
   SceneManager::ProcessDue();
   World::RunStarts();
+  Input::Snapshot();
   Run(Phase::Input);
+  ui::ProcessPointer();
   Run(Phase::HitTest);
   for (int steps = 0; Time::TakeFixedStep(); ++steps) {
     if (steps == kMaxFixedStepsPerFrame) {
@@ -59,15 +67,19 @@ void Engine::Frame(std::int64_t realUnits) {
     }
     World::RunFixedUpdates();
     Run(Phase::FixedStep);
+    Physics::Step();
   }
   World::RunUpdates();
   Sequences::ResumeTimed();
   Run(Phase::Tweens);
+  Tweens::Update();
   Run(Phase::Navigation);
+  Navigation::Update();
   World::RunLateUpdates();
   Sequences::ResumeEndOfFrame();
   World::RunDestruction();
   Sequences::Compact();
+  CameraRig::Update();
   Run(Phase::Render);
 }
 

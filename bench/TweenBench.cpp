@@ -1,0 +1,51 @@
+// The tween phase of one frame with 5,000 running tweens: transform moves, and colour property
+// tweens through their getter and setter.
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+
+namespace {
+
+void TweenFrame() {
+  eng::Time::BeginFrame(eng::Time::kHeadlessRealUnitsPerFrame);
+  eng::Tweens::Update();
+}
+
+void BM_TweenMoves(benchmark::State& state) {
+  eng::log::SetConsoleEnabled(false);
+  eng::Engine::Reset();
+  const int count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) {
+    eng::Transform& tr = eng::CreateGameObject("mover")->transform();
+    eng::Tweens::Move(tr, glm::vec3(static_cast<float>(i), 1.0f, 2.0f), 1e6f);  // runs on throughout
+  }
+  TweenFrame();  // starts them
+  for (auto _ : state) TweenFrame();
+  state.SetItemsProcessed(state.iterations() * count);
+  eng::Engine::Reset();
+}
+BENCHMARK(BM_TweenMoves)->Arg(5'000)->Unit(benchmark::kMicrosecond);
+
+void BM_TweenColours(benchmark::State& state) {
+  eng::log::SetConsoleEnabled(false);
+  eng::Engine::Reset();
+  const int count = static_cast<int>(state.range(0));
+  std::vector<glm::vec4> colours(static_cast<std::size_t>(count), glm::vec4(1.0f));
+  for (glm::vec4& c : colours)
+    eng::Tweens::To<glm::vec4>(
+        nullptr, [&c] { return c; }, [&c](glm::vec4 v) { c = v; }, glm::vec4(0.0f), 1e6f);
+  TweenFrame();
+  for (auto _ : state) TweenFrame();
+  benchmark::DoNotOptimize(colours.data());
+  state.SetItemsProcessed(state.iterations() * count);
+  eng::Engine::Reset();
+}
+BENCHMARK(BM_TweenColours)->Arg(5'000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

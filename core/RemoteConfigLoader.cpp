@@ -1,0 +1,48 @@
+#include "core/RemoteConfigLoader.h"
+
+#include "platform/Log.h"
+#include "platform/Pallimor.h"
+#include "platform/Reset.h"
+#include "platform/World.h"
+
+namespace {
+eng::ResetHook resetHook{[] {
+  RemoteConfigLoader::CardsConfig = CardsConfig{};
+  RemoteConfigLoader::RevampConfig = RevampConfig{};
+  RemoteConfigLoader::LevelMapConfig = LevelMapConfig{};
+  RemoteConfigLoader::UpgradebaleCards = UpgradebaleCardsConfig{};
+  RemoteConfigLoader::SkardenLevels = SkardenLevelsConfig{};
+  RemoteConfigLoader::EnemyVisualsRevamp = EnemyVisualsRevamp{};
+}};
+}  // namespace
+
+void RemoteConfigLoader::Awake() {
+  if (Instance() == this) {
+    eng::DontDestroyOnLoad(gameObject());
+  } else {
+    eng::Destroy(gameObject());
+  }
+}
+
+void RemoteConfigLoader::Init(const std::function<void()>& onDone) {
+  // 1. The records.
+  GetReleaseConfig();
+  // 2. EnemiesConfiguration.OverrideFromRemote goes here.
+  // 3. UICreator.InstantiateAllScreens goes here.
+  // 4. LevelPatternGenerator.Initialise goes here.
+  // 5. UpgradeShop.OverrideValues goes here.
+  // 6. Done.
+  if (onDone) onDone();
+}
+
+void RemoteConfigLoader::GetReleaseConfig() {
+  eng::log::Info("===== REMOTE CONFIG LOADED =====");
+  RevampConfig = eng::Pallimor::GetItemOrDefault<::RevampConfig>();
+  LevelMapConfig = eng::Pallimor::GetItemOrDefault<::LevelMapConfig>();
+  CardsConfig = eng::Pallimor::GetItemOrDefault<::CardsConfig>();
+  SkardenLevels = eng::Pallimor::GetItemOrDefault<SkardenLevelsConfig>();
+  UpgradebaleCards = eng::Pallimor::GetItemOrDefault<UpgradebaleCardsConfig>();
+  // The revamp is always on, except in the wave-level mode, whatever the remote value says.
+  RevampConfig.IsEnabled = true;
+  if (SkardenLevels.IsEnabled) RevampConfig.IsEnabled = false;
+}
