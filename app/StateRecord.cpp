@@ -2,6 +2,9 @@
 
 #include <variant>
 
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "core/RemoteConfigLoader.h"
 #include "platform/KeyValueStore.h"
 #include "platform/SceneManager.h"
 
@@ -9,6 +12,12 @@ namespace app {
 
 eng::trace::Record StateRecord() {
   auto r = eng::trace::Begin("state");
+  r["level"] = DataManager::CurrentLevel();
+  r["coins"] = DataManager::Coins();
+  auto& mode = r["mode"];
+  mode["revamp"] = RemoteConfigLoader::RevampConfig.IsEnabled;
+  mode["waveLevel"] = RemoteConfigLoader::SkardenLevels.IsEnabled;
+  mode["upgradableCards"] = RemoteConfigLoader::UpgradebaleCards.IsEnabled;
 
   auto& scenes = r["scenes"];
   scenes["loaded"] = nlohmann::ordered_json::array();
@@ -16,6 +25,11 @@ eng::trace::Record StateRecord() {
     if (!s->name().empty()) scenes["loaded"].push_back(s->name());
   eng::Scene* active = eng::SceneManager::GetActiveScene();
   scenes["active"] = active ? nlohmann::ordered_json(active->name()) : nlohmann::ordered_json(nullptr);
+
+  auto& flags = r["flags"];
+  flags["IsGameStart"] = GameManager::IsGameStart;
+  flags["IsGameWin"] = GameManager::IsGameWin;
+  flags["IsGameOver"] = GameManager::IsGameOver;
 
   auto& store = r["store"];
   store = nlohmann::ordered_json::object();

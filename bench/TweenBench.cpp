@@ -30,7 +30,7 @@ void BM_TweenMoves(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
   eng::Engine::Reset();
 }
-BENCHMARK(BM_TweenMoves)->Arg(5'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenMoves)->Arg(500)->Arg(5'000)->Unit(benchmark::kMicrosecond);
 
 void BM_TweenColours(benchmark::State& state) {
   eng::log::SetConsoleEnabled(false);
@@ -46,6 +46,6 @@ void BM_TweenColours(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
   eng::Engine::Reset();
 }
-BENCHMARK(BM_TweenColours)->Arg(5'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenColours)->Arg(500)->Arg(5'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

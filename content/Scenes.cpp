@@ -1,14 +1,105 @@
 #include "content/Scenes.h"
 
+#include "core/GameManager.h"
+#include "core/InGameEditor.h"
+#include "core/LevelMapController.h"
+#include "core/Loading.h"
+#include "core/RemoteConfigLoader.h"
+#include "core/UIManager.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
+#include "platform/Image.h"
 #include "platform/Pallimor.h"
+#include "platform/RectTransform.h"
+#include "platform/Renderer.h"
 #include "platform/SceneManager.h"
+#include "platform/VirtualCamera.h"
+#include "platform/World.h"
 
 namespace content {
+namespace {
+
+using eng::GameObject;
+
+// The loading overlay: a full-screen image on the topmost canvas, faded by its group.
+void BuildLoading() {
+  GameObject* root = eng::CreateGameObject("Loading");
+  root->AddComponent<eng::ui::RectTransform>()->Stretch();
+  root->AddComponent<eng::ui::Canvas>()->sortingOrder = 1000;
+  auto* group = root->AddComponent<eng::ui::CanvasGroup>();
+  group->alpha = 0.0f;
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  GameObject* backdrop = eng::CreateGameObject("Backdrop", root);
+  backdrop->AddComponent<eng::ui::RectTransform>()->Stretch();
+  auto* image = backdrop->AddComponent<eng::ui::Image>();
+  image->sprite = "LoadingBackdrop";
+  image->color = {0.08f, 0.1f, 0.16f, 1.0f};
+  auto* loading = root->AddComponent<Loading>();
+  loading->time = 1.0f;
+  loading->_group = group;
+}
+
+void BuildStartup(eng::Scene&) {
+  eng::Pallimor::Install();
+  InGameEditor::RegisterEntries();
+  BuildLoading();
+  eng::CreateGameObject("RemoteConfigLoader")->AddComponent<RemoteConfigLoader>();
+}
+
+GameObject* Primitive(const char* name, eng::PrimitiveShape shape, glm::vec3 position, glm::vec3 scale,
+                      glm::vec4 colour, GameObject* parent = nullptr) {
+  GameObject* go = eng::CreateGameObject(name, parent);
+  go->transform().localPosition = position;
+  go->transform().localScale = scale;
+  auto* renderer = go->AddComponent<eng::Renderer>();
+  renderer->shape = shape;
+  renderer->color = colour;
+  return go;
+}
+
+void BuildLevelMap(eng::Scene&) {
+  GameObject* camera = eng::CreateGameObject("MapCamera");
+  camera->transform().localPosition = {0.0f, 60.0f, -40.0f};
+  camera->transform().SetEulerAngles({55.0f, 0.0f, 0.0f});
+  camera->AddComponent<eng::VirtualCamera>()->SetPriority(10);
+
+  GameObject* ground =
+      Primitive("MapGround", eng::PrimitiveShape::Plane, {0, 0, 0}, {80, 1, 160}, {0.35f, 0.6f, 0.3f, 1.0f});
+  GameObject* path = Primitive("MapPath", eng::PrimitiveShape::Box, {0, 0.05f, 0}, {4, 0.1f, 150},
+                               {0.75f, 0.65f, 0.45f, 1.0f});
+
+  auto* controller = eng::CreateGameObject("LevelMapController")->AddComponent<LevelMapController>();
+  controller->_mapCamera = camera;
+  controller->_LevelMapObjects = {ground, path};
+}
+
+void BuildGamePlay(eng::Scene&) {
+  GameObject* flow = eng::CreateGameObject("GameManager");
+  auto* manager = flow->AddComponent<GameManager>();
+  manager->Theme = 1;
+  manager->ShouldShowTextOnLevelStart = false;
+  eng::CreateGameObject("UIManager")->AddComponent<UIManager>();
+}
+
+void BuildGameVisuals(eng::Scene&) {
+  GameObject* scenery = eng::CreateGameObject("Scenery");
+  Primitive("Ground", eng::PrimitiveShape::Plane, {0, 0, 0}, {60, 1, 120}, {0.4f, 0.55f, 0.3f, 1.0f},
+            scenery);
+  Primitive("Castle", eng::PrimitiveShape::Box, {0, 4, -50}, {24, 8, 6}, {0.6f, 0.6f, 0.65f, 1.0f}, scenery);
+  GameObject* camera = eng::CreateGameObject("CastleCamera", scenery);
+  camera->transform().localPosition = {0.0f, 12.0f, -60.0f};
+  camera->transform().SetEulerAngles({15.0f, 0.0f, 0.0f});
+  camera->AddComponent<eng::VirtualCamera>()->SetPriority(5);
+}
+
+}  // namespace
 
 void RegisterAll() {
-  // The start-up scene holds what lives for the whole run; its objects arrive with the systems
-  // that own them.
-  eng::SceneManager::Register(kStartupScene, [](eng::Scene&) { eng::Pallimor::Install(); });
+  eng::SceneManager::Register(kStartupScene, BuildStartup);
+  eng::SceneManager::Register("LevelMap", BuildLevelMap);
+  eng::SceneManager::Register("GamePlay", BuildGamePlay);
+  eng::SceneManager::Register("GameVisuals", BuildGameVisuals);
 }
 
 }  // namespace content

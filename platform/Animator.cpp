@@ -34,6 +34,10 @@ std::string_view TypeName(AnimatorParameterType type) {
   return "bool";
 }
 
+// A clip's length as played: content that gives none above 0 plays for 1 s (reported once, when
+// the controller is taken).
+float LengthOf(const AnimatorState& state) { return state.length > 0.0f ? state.length : 1.0f; }
+
 AnimatorParameterType ImpliedType(AnimatorConditionMode mode) {
   switch (mode) {
     case AnimatorConditionMode::True:
@@ -55,6 +59,7 @@ AnimatorParameterType ImpliedType(AnimatorConditionMode mode) {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
+  ++serial_;  // no event of the old controller fires after this
   parameters_.clear();
   anyTransitions_.clear();
   stateTransitions_.clear();
@@ -101,6 +106,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   }
 
   for (const AnimatorState& s : c.states) {
+    if (!(s.length > 0.0f))
+      log::Error(fmt::format("Animator on '{}': state '{}' has a length of {}; it plays for 1 s",
+                             gameObject() ? gameObject()->name : "", s.name, s.length));
     std::vector<int> order(s.events.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -192,7 +200,7 @@ bool Animator::IsInState(std::string_view stateName) const {
 float Animator::GetNormalizedTime() const {
   if (current_ < 0) return 0.0f;
   return static_cast<float>(pass_) +
-         clipTime_ / controller_->states[static_cast<std::size_t>(current_)].length;
+         clipTime_ / LengthOf(controller_->states[static_cast<std::size_t>(current_)]);
 }
 
 void Animator::Enter(int state) {
@@ -272,8 +280,8 @@ void Animator::Advance(float step) {
   const AnimatorState& state = controller_->states[static_cast<std::size_t>(current_)];
   const std::vector<int>& order = eventOrder_[static_cast<std::size_t>(current_)];
   const std::uint64_t serial = serial_;
-  const float length = state.length;
-  float remaining = step > 0.0f ? step : 0.0f;
+  const float length = LengthOf(state);
+  float remaining = step > 0.0f && std::isfinite(step) ? step : 0.0f;
   bool inclusive = entered_;  // the pass has just begun: events at its start are due
   entered_ = false;
   if (state.loop && remaining > length * kMaxPassesPerStep) {

@@ -25,7 +25,7 @@ void TraceSound(std::string_view clip) {
 void AudioSource::Catch() const {
   const std::int64_t now = Time::realUnits();
   if (state_ == State::Playing) {
-    const double rate = pitch > 0.0f ? pitch : 0.0;
+    const double rate = pitch > 0.0f && std::isfinite(pitch) ? pitch : 0.0;
     position_ += static_cast<double>(now - caughtAt_) / static_cast<double>(Time::kRealUnitsPerSecond) * rate;
     if (position_ >= length_) {
       if (loop && length_ > 0.0f) {

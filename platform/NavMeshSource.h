@@ -4,7 +4,8 @@
 // agents stand on (a box is walkable on its top, as far as the slope allows); an obstacle is
 // cut out of the mesh, with the agent radius kept clear around it, so agents walk around it.
 // Every active source of the loaded scenes takes part; the mesh is rebuilt at the next
-// navigation update after the set of active sources changes.
+// navigation update after the set of active sources changes. A source moved or resized in
+// place takes effect at the next Navigation::Build().
 #include <vector>
 
 #include <glm/glm.hpp>

@@ -492,9 +492,20 @@ void Navigation::RemoveSource(NavMeshSource* source) {
   list.erase(std::remove(list.begin(), list.end(), source), list.end());
 }
 
+namespace {
+// An agent's indices are only trusted while the registry still holds it there: statics reset
+// on their own leave a live agent with stale ones.
+bool Registered(const NavMeshAgent& agent, int registryIndex) {
+  const auto& list = S().agents;
+  return registryIndex >= 0 && static_cast<std::size_t>(registryIndex) < list.size() &&
+         list[static_cast<std::size_t>(registryIndex)] == &agent;
+}
+}  // namespace
+
 void Navigation::AddAgent(NavMeshAgent& agent) {
   State& s = S();
-  if (agent.registryIndex_ >= 0) return;
+  if (Registered(agent, agent.registryIndex_)) return;
+  agent.crowdIndex_ = -1;
   agent.registryIndex_ = static_cast<int>(s.agents.size());
   s.agents.push_back(&agent);
   JoinCrowd(agent);
@@ -502,7 +513,10 @@ void Navigation::AddAgent(NavMeshAgent& agent) {
 
 void Navigation::RemoveAgent(NavMeshAgent& agent) {
   State& s = S();
-  if (agent.registryIndex_ < 0) return;
+  if (!Registered(agent, agent.registryIndex_)) {
+    agent.crowdIndex_ = agent.registryIndex_ = -1;
+    return;
+  }
   if (agent.crowdIndex_ >= 0 && s.crowd) s.crowd->removeAgent(agent.crowdIndex_);
   agent.crowdIndex_ = -1;
   const auto at = static_cast<std::size_t>(agent.registryIndex_);

@@ -18,8 +18,9 @@ namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // A body this close above the plane still rests on it (metres).
 constexpr float kGroundSkin = 1e-4f;
-// Grid cells are this many times the median collider size, so a typical collider covers one
-// or two cells along each axis.
+// The broad phase is a grid laid over the ground plane (x and z); height is left to the bounds
+// test. Cells are this many times the median collider size, so a typical collider covers one or
+// two cells along each axis.
 constexpr float kCellPerMedianSize = 2.0f;
 constexpr float kMinCellSize = 1e-3f;
 // A collider covering more cells than this (a wide trigger zone) skips the grid and is tested
@@ -27,19 +28,23 @@ constexpr float kMinCellSize = 1e-3f;
 constexpr std::int64_t kMaxCellsPerCollider = 64;
 // Cell coordinates are clamped here so far-off colliders cannot overflow them.
 constexpr double kMaxCell = 1 << 29;
+constexpr std::uint32_t kTrigger = 1u << 0;
+constexpr std::uint32_t kLarge = 1u << 1;
 
-// One active collider as this step sees it.
-struct Proxy {
-  Collider* collider;
-  std::uint64_t serial;
+// One active collider as this step sees it: what the pair search reads for every candidate,
+// kept to one cache line ...
+struct ProxyKey {
+  Bounds box;
   GameObject* object;
   Rigidbody* body;
+  std::uint32_t flags;
+  glm::ivec4 cells;  // x min, z min, x max, z max
+};
+// ... and what only a candidate whose bounds overlap needs.
+struct ProxyShape {
   CollisionShape shape;
-  Bounds box;
-  glm::ivec3 cellMin;
-  glm::ivec3 cellMax;
-  bool trigger;
-  bool large;
+  Collider* collider;
+  std::uint64_t serial;
 };
 
 // Two touching colliders, keyed by their creation serials. Both pointers stay valid while the
@@ -52,9 +57,22 @@ struct Pair {
   bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
 };
 
+// A collider's entry in one grid cell. The flags say whether the cell is the collider's first
+// along x and along z: a pair sharing several cells is tested only in the cell that is first
+// for one of them along each axis (the larger of their lowest cells), so each pair is met once.
 struct CellEntry {
-  glm::ivec3 cell;
-  std::uint32_t proxy;
+  std::int32_t x;
+  std::int32_t z;
+  std::uint32_t proxy;  // index, then the two flags in the top bits
+};
+constexpr std::uint32_t kFirstX = 1u << 31;
+constexpr std::uint32_t kFirstZ = 1u << 30;
+constexpr std::uint32_t kProxyIndex = kFirstZ - 1;
+
+// The rigid body of each object carrying one, for the step: an open-addressed table.
+struct BodySlot {
+  const GameObject* object;
+  Rigidbody* body;
 };
 
 struct Landing {
@@ -68,7 +86,9 @@ struct State {
   std::vector<Rigidbody*> bodies;
   bool colliderHoles = false;
   bool bodyHoles = false;
-  std::vector<Proxy> proxies;
+  std::vector<ProxyKey> keys;
+  std::vector<ProxyShape> shapes;
+  std::vector<BodySlot> bodyTable;
   std::vector<std::uint32_t> large;
   std::vector<float> sizes;
   std::vector<std::uint32_t> bucketStart;
@@ -91,7 +111,9 @@ ResetHook g_reset{[] {
   State& s = S();
   s.touching.clear();
   s.next.clear();
-  s.proxies.clear();
+  s.keys.clear();
+  s.shapes.clear();
+  s.bodyTable.clear();
   s.landings.clear();
   s.stepping = false;
   std::erase(s.colliders, nullptr);
@@ -130,20 +152,44 @@ void Notify(GameObject* go, Collider* other, Contact what) {
   }
 }
 
+std::size_t HashObject(const GameObject* go, std::size_t mask) {
+  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(go) >> 4) * 0x9E3779B97F4A7C15ull) & mask;
+}
+
+// The body found for the object when the step began (its first in creation order), or nullptr.
+Rigidbody* TableBody(const State& s, const GameObject* go) {
+  if (s.bodyTable.empty()) return nullptr;
+  const std::size_t mask = s.bodyTable.size() - 1;
+  for (std::size_t i = HashObject(go, mask);; i = (i + 1) & mask) {
+    const BodySlot& slot = s.bodyTable[i];
+    if (slot.object == go) return slot.body;
+    if (!slot.object) return nullptr;
+  }
+}
+
+// The step's view of attachedRigidbody(): the same walk up the parents, with a table look-up in
+// place of a scan of each object's components.
+Rigidbody* StepBody(const State& s, const Collider* c) {
+  for (const GameObject* g = c->gameObject(); g; g = g->parent())
+    if (Rigidbody* body = TableBody(s, g)) return body;
+  return nullptr;
+}
+
 // The side of self: its object's listeners, then its rigid body's object when that is a parent.
-// A destroyed collider's side hears nothing.
-void DeliverSide(Collider* self, Collider* other, Contact what) {
+// A destroyed collider's side hears nothing. Inside a step the body is the one found when the
+// step began; a body removed by a listener since is skipped.
+void DeliverSide(Collider* self, Collider* other, Contact what, bool inStep) {
   if (!self->Alive()) return;
   GameObject* own = self->gameObject();
   Notify(own, other, what);
   if (!self->Alive()) return;
-  Rigidbody* body = self->attachedRigidbody();
-  if (body && body->gameObject() != own) Notify(body->gameObject(), other, what);
+  Rigidbody* body = inStep ? StepBody(S(), self) : self->attachedRigidbody();
+  if (body && body->Alive() && body->gameObject() != own) Notify(body->gameObject(), other, what);
 }
 
 void Deliver(const Pair& p, Contact what) {
-  DeliverSide(p.a, p.b, what);
-  DeliverSide(p.b, p.a, what);
+  DeliverSide(p.a, p.b, what, true);
+  DeliverSide(p.b, p.a, what, true);
 }
 
 // ---- bodies ------------------------------------------------------------------------------------
@@ -209,10 +255,11 @@ void Physics::ResolveGround() {
     b->grounded_ = resting;
   }
   if (!lifted) return;
-  for (Proxy& p : s.proxies) {
-    if (!p.body || p.body->stepLift_ == 0.0f) continue;
-    p.shape.Translate(glm::vec3(0.0f, p.body->stepLift_, 0.0f));
-    p.box = p.shape.bounds();
+  for (std::size_t i = 0; i < s.keys.size(); ++i) {
+    ProxyKey& key = s.keys[i];
+    if (!key.body || key.body->stepLift_ == 0.0f) continue;
+    s.shapes[i].shape.Translate(glm::vec3(0.0f, key.body->stepLift_, 0.0f));
+    key.box = s.shapes[i].shape.bounds();
   }
 }
 
@@ -247,71 +294,80 @@ void DeliverLandings(State& s) {
 
 void Physics::BuildProxies() {
   State& s = S();
-  s.proxies.clear();
+  // Every live body by its object, first in creation order.
+  std::size_t size = 16;
+  while (size < s.bodies.size() * 2) size *= 2;
+  s.bodyTable.assign(size, BodySlot{nullptr, nullptr});
+  for (Rigidbody* b : s.bodies) {
+    if (!b || !b->Alive()) continue;
+    for (std::size_t i = HashObject(b->gameObject(), size - 1);; i = (i + 1) & (size - 1)) {
+      BodySlot& slot = s.bodyTable[i];
+      if (slot.object == b->gameObject()) break;
+      if (!slot.object) {
+        slot = {b->gameObject(), b};
+        break;
+      }
+    }
+  }
+
+  s.keys.clear();
+  s.shapes.clear();
   for (Collider* c : s.colliders) {
     if (!c || !c->isActiveAndEnabled()) continue;
-    Proxy p;
-    p.shape = c->WorldShape();
-    if (p.shape.Empty()) continue;
-    p.collider = c;
-    p.serial = c->CreationSerial();
-    p.object = c->gameObject();
-    p.body = c->attachedRigidbody();
-    p.box = p.shape.bounds();
-    p.trigger = c->isTrigger;
-    p.large = false;
-    if (p.body && p.body->simulated_ && !p.trigger) p.body->stepLowest_ = std::min(p.body->stepLowest_, p.box.min.y);
-    s.proxies.push_back(p);
+    const CollisionShape shape = c->WorldShape();
+    if (shape.Empty()) continue;
+    Rigidbody* body = StepBody(s, c);
+    const Bounds box = shape.bounds();
+    if (body && body->simulated_ && !c->isTrigger) body->stepLowest_ = std::min(body->stepLowest_, box.min.y);
+    s.keys.push_back({box, c->gameObject(), body, c->isTrigger ? kTrigger : 0u, glm::ivec4(0)});
+    s.shapes.push_back({shape, c, c->CreationSerial()});
   }
 }
 
 namespace {
 
 void Consider(State& s, std::uint32_t i, std::uint32_t j) {
-  const Proxy& p = s.proxies[i];
-  const Proxy& q = s.proxies[j];
-  if (!p.trigger && !q.trigger) return;
+  const ProxyKey& p = s.keys[i];
+  const ProxyKey& q = s.keys[j];
+  if (!((p.flags | q.flags) & kTrigger)) return;
   if (!p.body && !q.body) return;
   if (p.object == q.object || (p.body && p.body == q.body)) return;
-  if (!p.box.Intersects(q.box) || !Overlaps(p.shape, q.shape)) return;
-  if (p.serial < q.serial)
-    s.next.push_back({p.serial, q.serial, p.collider, q.collider});
+  if (!p.box.Intersects(q.box)) return;
+  const ProxyShape& a = s.shapes[i];
+  const ProxyShape& b = s.shapes[j];
+  if (!Overlaps(a.shape, b.shape)) return;
+  if (a.serial < b.serial)
+    s.next.push_back({a.serial, b.serial, a.collider, b.collider});
   else
-    s.next.push_back({q.serial, p.serial, q.collider, p.collider});
+    s.next.push_back({b.serial, a.serial, b.collider, a.collider});
 }
 
-glm::ivec3 CellOf(const glm::vec3& v, double inverseCell) {
-  glm::ivec3 c;
-  for (int k = 0; k < 3; ++k)
-    c[k] = static_cast<int>(std::clamp(std::floor(static_cast<double>(v[k]) * inverseCell), -kMaxCell, kMaxCell));
-  return c;
+int CellOf(float v, double inverseCell) {
+  return static_cast<int>(std::clamp(std::floor(static_cast<double>(v) * inverseCell), -kMaxCell, kMaxCell));
 }
 
-std::uint32_t HashCell(const glm::ivec3& c) {
-  return static_cast<std::uint32_t>(c.x) * 73856093u ^ static_cast<std::uint32_t>(c.y) * 19349663u ^
-         static_cast<std::uint32_t>(c.z) * 83492791u;
+std::uint32_t HashCell(std::int32_t x, std::int32_t z) {
+  return static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 83492791u;
 }
 
 template <class F>
-void ForEachCell(const Proxy& p, F f) {
-  for (int x = p.cellMin.x; x <= p.cellMax.x; ++x)
-    for (int y = p.cellMin.y; y <= p.cellMax.y; ++y)
-      for (int z = p.cellMin.z; z <= p.cellMax.z; ++z) f(glm::ivec3(x, y, z));
+void ForEachCell(const ProxyKey& p, F f) {
+  for (int x = p.cells.x; x <= p.cells.z; ++x)
+    for (int z = p.cells.y; z <= p.cells.w; ++z) f(x, z);
 }
 
-// A uniform grid hashed into buckets by a counting sort: cost grows with colliders and
-// contacts. A pair sharing several cells is tested only in the one at the larger of their
-// lowest cells, so nothing needs de-duplicating.
+// The grid is hashed into buckets by a counting sort, so the cost grows with colliders and
+// contacts, and the buffers are reused from step to step.
 void FindPairs(State& s) {
   s.next.clear();
   s.large.clear();
-  const std::size_t n = s.proxies.size();
+  const std::size_t n = s.keys.size();
   if (n < 2) return;
 
   s.sizes.clear();
-  for (const Proxy& p : s.proxies) {
+  for (const ProxyKey& p : s.keys) {
     const glm::vec3 d = p.box.size();
-    s.sizes.push_back(std::max({d.x, d.y, d.z}));
+    s.sizes.push_back(std::max(d.x, d.z));
   }
   auto median = s.sizes.begin() + static_cast<std::ptrdiff_t>(n / 2);
   std::nth_element(s.sizes.begin(), median, s.sizes.end());
@@ -321,31 +377,35 @@ void FindPairs(State& s) {
 
   std::size_t entryCount = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
-    Proxy& p = s.proxies[i];
-    p.cellMin = CellOf(p.box.min, inverseCell);
-    p.cellMax = CellOf(p.box.max, inverseCell);
-    std::int64_t cells = 1;
-    for (int k = 0; k < 3; ++k) cells *= static_cast<std::int64_t>(p.cellMax[k]) - p.cellMin[k] + 1;
-    p.large = cells > kMaxCellsPerCollider;
-    if (p.large)
+    ProxyKey& p = s.keys[i];
+    p.cells = glm::ivec4(CellOf(p.box.min.x, inverseCell), CellOf(p.box.min.z, inverseCell),
+                         CellOf(p.box.max.x, inverseCell), CellOf(p.box.max.z, inverseCell));
+    const std::int64_t cells = (static_cast<std::int64_t>(p.cells.z) - p.cells.x + 1) *
+                               (static_cast<std::int64_t>(p.cells.w) - p.cells.y + 1);
+    if (cells > kMaxCellsPerCollider) {
+      p.flags |= kLarge;
       s.large.push_back(i);
-    else
+    } else {
       entryCount += static_cast<std::size_t>(cells);
+    }
   }
 
   std::size_t buckets = 16;
-  while (buckets < entryCount * 2) buckets *= 2;
+  while (buckets < entryCount) buckets *= 2;
   const std::uint32_t mask = static_cast<std::uint32_t>(buckets - 1);
   s.bucketStart.assign(buckets + 1, 0);
-  for (const Proxy& p : s.proxies)
-    if (!p.large) ForEachCell(p, [&](const glm::ivec3& c) { ++s.bucketStart[(HashCell(c) & mask) + 1]; });
+  for (const ProxyKey& p : s.keys)
+    if (!(p.flags & kLarge)) ForEachCell(p, [&](int x, int z) { ++s.bucketStart[(HashCell(x, z) & mask) + 1]; });
   for (std::size_t b = 0; b < buckets; ++b) s.bucketStart[b + 1] += s.bucketStart[b];
   s.bucketFill.assign(s.bucketStart.begin(), s.bucketStart.end() - 1);
   s.entries.resize(entryCount);
   for (std::uint32_t i = 0; i < n; ++i) {
-    const Proxy& p = s.proxies[i];
-    if (p.large) continue;
-    ForEachCell(p, [&](const glm::ivec3& c) { s.entries[s.bucketFill[HashCell(c) & mask]++] = {c, i}; });
+    const ProxyKey& p = s.keys[i];
+    if (p.flags & kLarge) continue;
+    ForEachCell(p, [&](int x, int z) {
+      const std::uint32_t first = (x == p.cells.x ? kFirstX : 0u) | (z == p.cells.y ? kFirstZ : 0u);
+      s.entries[s.bucketFill[HashCell(x, z) & mask]++] = {x, z, i | first};
+    });
   }
 
   for (std::size_t b = 0; b < buckets; ++b) {
@@ -354,18 +414,16 @@ void FindPairs(State& s) {
       const CellEntry& e = s.entries[x];
       for (std::uint32_t y = x + 1; y < end; ++y) {
         const CellEntry& f = s.entries[y];
-        if (f.cell != e.cell) continue;
-        const Proxy& p = s.proxies[e.proxy];
-        const Proxy& q = s.proxies[f.proxy];
-        if (e.cell != glm::max(p.cellMin, q.cellMin)) continue;  // tested in another shared cell
-        Consider(s, e.proxy, f.proxy);
+        if (f.x != e.x || f.z != e.z) continue;
+        const std::uint32_t first = e.proxy | f.proxy;
+        if ((first & kFirstX) && (first & kFirstZ)) Consider(s, e.proxy & kProxyIndex, f.proxy & kProxyIndex);
       }
     }
   }
 
   for (std::uint32_t i : s.large)
     for (std::uint32_t j = 0; j < n; ++j)
-      if (j != i && !(s.proxies[j].large && j < i)) Consider(s, i, j);
+      if (j != i && !((s.keys[j].flags & kLarge) && j < i)) Consider(s, i, j);
 
   std::sort(s.next.begin(), s.next.end());
 }
@@ -463,7 +521,7 @@ void Physics::ColliderDestroyed(Collider* collider) {
     std::erase_if(s.touching, [&](const Pair& p) { return p.a == collider || p.b == collider; });
     for (const Pair& p : gone) {
       Collider* other = p.a == collider ? p.b : p.a;
-      DeliverSide(other, collider, Contact::Exit);
+      DeliverSide(other, collider, Contact::Exit, false);
     }
   }
   gone.clear();

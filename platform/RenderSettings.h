@@ -1,6 +1,7 @@
 #pragma once
 // The scene's fog and ambient light, which the front end applies to everything it draws.
-// Distances are world units from the camera. Every reset returns the defaults in the source.
+// Distances are world units from the camera. Every reset returns the defaults: no fog; linear
+// from 0 to 300, density 0.01, grey (0.5); ambient light dark grey (0.2).
 #include <glm/glm.hpp>
 
 namespace eng {

@@ -49,4 +49,31 @@ glm::vec2 Screen::CanvasToViewport(glm::vec2 canvas) {
   return {canvas.x / size.x, 1.0f - canvas.y / size.y};
 }
 
+// ---- render resolution ----
+
+namespace {
+
+struct RenderResolution {
+  int width = 0;  // 0: the screen's
+  int height = 0;
+  bool fullScreen = true;
+};
+
+RenderResolution& R() {
+  static RenderResolution r;
+  return r;
+}
+
+ResetHook g_resetResolution{[] { R() = RenderResolution{}; }};
+
+}  // namespace
+
+void Screen::SetResolution(int widthPixels, int heightPixels, bool fullScreen) {
+  R() = {std::max(1, widthPixels), std::max(1, heightPixels), fullScreen};
+}
+
+int Screen::renderWidth() { return R().width > 0 ? R().width : width(); }
+int Screen::renderHeight() { return R().height > 0 ? R().height : height(); }
+bool Screen::fullScreen() { return R().fullScreen; }
+
 }  // namespace eng

@@ -25,6 +25,14 @@ class Screen {
   static glm::vec2 ViewportToPixels(glm::vec2 viewport);
   static glm::vec2 ViewportToCanvas(glm::vec2 viewport);
   static glm::vec2 CanvasToViewport(glm::vec2 canvas);
+
+  // The resolution the game asks to be drawn at; the front end scales it up to the screen. The
+  // screen's own size until SetResolution (sizes below 1 read as 1); width() and height() keep
+  // the screen's size, so the canvas and the touch coordinates do not change with it.
+  static void SetResolution(int widthPixels, int heightPixels, bool fullScreen = true);
+  static int renderWidth();
+  static int renderHeight();
+  static bool fullScreen();
 };
 
 }  // namespace eng

@@ -85,6 +85,7 @@ struct Slot {
   std::int64_t elapsed = 0;  // clock units since it started, delay included
   std::int64_t delayU = 0;
   std::int64_t durU = 0;  // one loop; a sequence: its content
+  std::int64_t totalU = 0;  // every loop, delay excluded
   std::int64_t createdFrame = 0;
   int loops = 1;  // -1: for ever
   Kind kind = Kind::Call;
@@ -131,6 +132,7 @@ struct Pool {
   std::uint64_t epoch = 0;   // bumped by Clear
   std::int64_t lastGame = 0;
   std::int64_t lastReal = 0;
+  bool compact = false;  // some tween in the order ended or joined a sequence
 };
 
 Pool& P() {
@@ -171,13 +173,13 @@ double ToSeconds(std::int64_t units, bool realTime) {
   return static_cast<double>(units) / (realTime ? static_cast<double>(Time::kRealUnitsPerSecond) : 1e6);
 }
 
-// The playing part: every loop, delay excluded.
-std::int64_t Total(const Slot& s) { return s.loops < 0 ? kForever : Mul(s.durU, s.loops); }
+std::int64_t Total(const Slot& s) { return s.totalU; }
 // A tween's length inside a sequence, where infinite loops play once.
 std::int64_t SpanInSequence(const Slot& c) { return Add(c.delayU, Mul(c.durU, std::max(1, c.loops))); }
 
 // The loop holding a position: an exact loop boundary belongs to the loop it ends.
 std::int64_t Pass(const Slot& s, std::int64_t local) {
+  if (s.loops == 1) return 0;
   if (s.durU <= 0) return std::max(0, s.loops - 1);
   std::int64_t k = local <= 0 ? 0 : (local - 1) / s.durU;
   if (s.loops > 0) k = std::min<std::int64_t>(k, s.loops - 1);
@@ -186,10 +188,13 @@ std::int64_t Pass(const Slot& s, std::int64_t local) {
 
 bool Backwards(const Slot& s, std::int64_t pass) { return s.loopType == LoopType::Yoyo && (pass & 1) != 0; }
 
+void SetTotal(Slot& s) { s.totalU = s.loops < 0 ? kForever : Mul(s.durU, s.loops); }
+
 void Retime(Slot& s) {
   s.delayU = ToUnits(s.delay, s.realTime);
   if (s.kind != Kind::Sequence) {
     s.durU = ToUnits(s.duration, s.realTime);
+    SetTotal(s);
     return;
   }
   std::int64_t length = ToUnits(s.tailSeconds, s.realTime);
@@ -204,6 +209,7 @@ void Retime(Slot& s) {
     length = std::max(length, Add(e.at, e.span));
   }
   s.durU = length;
+  SetTotal(s);
 }
 
 // ---- values -----------------------------------------------------------------------------------
@@ -503,6 +509,7 @@ bool SameEpoch(std::uint64_t epoch) { return P().epoch == epoch; }
 void End(Slot& s, bool completed, bool callbacks) {
   if (s.dead) return;
   s.dead = true;
+  P().compact = true;
   if (!callbacks) {
     for (const Entry& e : s.entries)
       if (e.child != kNone) At(e.child).dead = true;
@@ -727,6 +734,8 @@ void Free(std::uint32_t i) {
 // Drops ended tweens from the start order, in place, and frees them.
 void Compact() {
   Pool& p = P();
+  if (!p.compact) return;
+  p.compact = false;
   std::size_t w = 0;
   for (std::size_t r = 0; r < p.order.size(); ++r) {
     const std::uint32_t i = p.order[r];
@@ -829,6 +838,7 @@ void Place(const detail::TweenRef& seq, const TweenHandle& tween, double at, boo
   if (join) at = s->lastAtSeconds;
   const std::uint32_t seqIndex = IndexOf(seq);
   c->parent = seqIndex;
+  P().compact = true;
   at = std::max(0.0, at);
   Entry e;
   e.atSeconds = at;
@@ -944,6 +954,7 @@ void TweenRef::DoSetLoops(int loops, LoopType type) const {
   if (Slot* s = FindFree(*this, "SetLoops")) {
     s->loops = loops < 0 ? -1 : std::max(1, loops);
     s->loopType = type;
+    SetTotal(*s);
   }
 }
 
@@ -1232,6 +1243,7 @@ void Tweens::Clear() {
   p.idBase = p.nextId - 1;
   p.lastGame = 0;
   p.lastReal = 0;
+  p.compact = false;
   ++p.epoch;
 }
 

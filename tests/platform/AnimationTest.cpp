@@ -155,6 +155,15 @@ TEST_F(AnimationStateMachine, NoEventOfAStateFiresAfterItHasChanged) {
   };
   Frames(30);
   EXPECT_EQ(events->heard, (std::vector<std::string>{"48:Hit"}));
+
+  // Nor once a listener swaps the controller (the old one is freed during the event).
+  events->heard.clear();
+  animator->SetController(std::make_shared<const AnimatorController>(UnitController()));
+  animator->Play("Attack");
+  events->then = [&](std::string_view) { animator->SetController(std::make_shared<AnimatorController>()); };
+  Frames(20);
+  EXPECT_EQ(events->heard.size(), 1u);
+  EXPECT_EQ(animator->GetCurrentStateName(), "");
 }
 
 TEST_F(AnimationStateMachine, EventsGoOnlyToLiveEnabledListenersOnTheObject) {

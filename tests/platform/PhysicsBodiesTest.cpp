@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,7 @@ struct ForceCase {
   const char* name;
   ForceMode mode;
   float expected;  // m/s after one 0.01 s step, for 10 along x on a 2 kg body
+  friend void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PhysicsForces : public physics_test::PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};

@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,7 @@ struct LeaveCase {
   const char* name;
   std::function<void(GameObject* gate, GameObject* mover)> act;
   Log heard;  // at the next step
+  friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PhysicsLeaving : public physics_test::PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
@@ -178,6 +180,7 @@ struct PairCase {
   bool bTrigger;
   int bBody;
   bool touches;
+  friend void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PhysicsPairs : public physics_test::PhysicsTest, public ::testing::WithParamInterface<PairCase> {};

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "PhysicsFixture.h"
@@ -21,6 +22,7 @@ struct OverlapCase {
   Shape a;
   Shape b;
   bool overlaps;
+  friend void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PhysicsShapeOverlap : public ::testing::TestWithParam<OverlapCase> {};
@@ -82,6 +84,7 @@ struct RayCase {
   bool hits;
   float distance;
   glm::vec3 normal;
+  friend void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PhysicsShapeRay : public ::testing::TestWithParam<RayCase> {};
@@ -136,6 +139,7 @@ struct ScaleCase {
   std::function<Collider*()> make;
   glm::vec3 min;
   glm::vec3 max;
+  friend void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PhysicsColliderScale : public physics_test::PhysicsTest, public ::testing::WithParamInterface<ScaleCase> {};

@@ -301,6 +301,22 @@ TEST_F(RenderData, DetachedParticlesStayWhereTheyWereAndPlayOn) {
   EXPECT_TRUE(fx->isPlaying());
 }
 
+TEST_F(RenderData, RenderResolutionLeavesTheScreenAndCanvasAlone) {
+  EXPECT_EQ(Screen::renderWidth(), 1080);
+  EXPECT_EQ(Screen::renderHeight(), 2340);
+  Screen::SetResolution(static_cast<int>(1080 / 1.25f), static_cast<int>(2340 / 1.25f));
+  EXPECT_EQ(Screen::renderWidth(), 864);
+  EXPECT_EQ(Screen::renderHeight(), 1872);
+  EXPECT_TRUE(Screen::fullScreen());
+  EXPECT_EQ(Screen::width(), 1080);
+  EXPECT_EQ(Screen::canvasSize(), glm::vec2(1080, 2340));
+  Screen::SetResolution(0, -5, false);
+  EXPECT_EQ(Screen::renderWidth(), 1);
+  EXPECT_FALSE(Screen::fullScreen());
+  Engine::Reset();
+  EXPECT_EQ(Screen::renderWidth(), 1080);
+}
+
 TEST_F(RenderData, SettingsReturnToTheirDefaultsOnReset) {
   RenderSettings::fog = true;
   RenderSettings::fogMode = FogMode::Exponential;

@@ -1,0 +1,31 @@
+#pragma once
+// In the level-map mode: enters a battle from the map and returns from it, keeping the battle's
+// scenery loaded but hidden between battles.
+#include <memory>
+#include <vector>
+
+#include "core/SingletonMB.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
+#include "platform/SceneManager.h"
+#include "platform/Sequence.h"
+
+class LevelMapController : public SingletonMB<LevelMapController> {
+ public:
+  std::shared_ptr<eng::AsyncOperation> GameVisualsAsync;  // the held-back scenery load, if any
+  eng::Scene* GameVisuals = nullptr;                      // looked up on each return to the map
+  eng::Scene* GamePlay = nullptr;
+  eng::Handle<eng::GameObject> _mapCamera;                     // content: the map's camera
+  std::vector<eng::Handle<eng::GameObject>> _LevelMapObjects;  // content: hidden during battles
+
+  void Start() override;
+
+  void LoadLevel();
+  void ReturnToLevelmap();
+
+ private:
+  eng::Sequence StartSequence();
+  eng::Sequence LoadLevelSequence();
+  eng::Sequence ReturnSequence();
+  void SetMapObjectsActive(bool active);
+};
