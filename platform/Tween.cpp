@@ -711,11 +711,10 @@ void CompleteSlot(Slot& s, bool callbacks) {
 
 // One frame of a top-level tween whose elapsed time has moved.
 void Step(Slot& s) {
-  if (!OwnerAlive(s)) {
-    End(s, false, false);
+  if (s.elapsed < s.delayU) {
+    if (!OwnerAlive(s)) End(s, false, false);
     return;
   }
-  if (s.elapsed < s.delayU) return;
   const bool done = s.loops > 0 && s.elapsed - s.delayU >= Total(s);
   const std::int64_t u = done ? Add(s.delayU, Total(s)) : s.elapsed;
   if (Render(s, u, true) && !s.dead && done) End(s, true, true);
