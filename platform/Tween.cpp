@@ -79,12 +79,26 @@ struct Entry {
   std::function<void()> call;
 };
 
+// What only sequences and paths need, kept out of the slots every frame walks.
+struct Extra {
+  // Sequences.
+  std::vector<Entry> entries;                // in placing order
+  std::vector<std::uint32_t> callbackOrder;  // entries holding a call, by time
+  double tailSeconds = 0.0;                  // where Append places
+  double lastAtSeconds = 0.0;                // where Join places
+  std::int64_t prevLocal = -1;               // timeline position played up to; -1 before the start
+  std::int64_t content = 0;                  // content position written last
+  // Paths.
+  std::vector<glm::vec3> waypoints;
+  PathSamples path;
+};
+
 struct Slot {
   // Read every frame.
   std::uint64_t id = 0;      // 0: free
   std::int64_t elapsed = 0;  // clock units since it started, delay included
   std::int64_t delayU = 0;
-  std::int64_t durU = 0;  // one loop; a sequence: its content
+  std::int64_t durU = 0;    // one loop; a sequence: its content
   std::int64_t totalU = 0;  // every loop, delay excluded
   std::int64_t createdFrame = 0;
   int loops = 1;  // -1: for ever
@@ -105,21 +119,13 @@ struct Slot {
   glm::vec4 to{0.0f};    // the end asked for; the end itself once started
   glm::vec4 arg{0.0f};   // look-at point, punch, shake strength, path up
   glm::vec4 arg2{0.0f};  // look-at up; vibrato, elasticity or fade; path orientation, resolution
+  std::function<void()> onUpdate;
+  Access access;
   float duration = 0.0f;
   float delay = 0.0f;
   std::uint64_t seed = 0;
-  Access access;
-  std::function<void()> onStart, onUpdate, onComplete, onKill;
-  // Sequences.
-  std::vector<Entry> entries;                // in placing order
-  std::vector<std::uint32_t> callbackOrder;  // entries holding a call, by time
-  double tailSeconds = 0.0;                  // where Append places
-  double lastAtSeconds = 0.0;                // where Join places
-  std::int64_t prevLocal = -1;               // timeline position played up to; -1 before the start
-  std::int64_t content = 0;                  // content position written last
-  // Paths.
-  std::vector<glm::vec3> waypoints;
-  PathSamples path;
+  std::function<void()> onStart, onComplete, onKill;
+  std::unique_ptr<Extra> extra;  // sequences and paths only
 };
 
 struct Pool {
@@ -197,8 +203,8 @@ void Retime(Slot& s) {
     SetTotal(s);
     return;
   }
-  std::int64_t length = ToUnits(s.tailSeconds, s.realTime);
-  for (Entry& e : s.entries) {
+  std::int64_t length = ToUnits(s.extra->tailSeconds, s.realTime);
+  for (Entry& e : s.extra->entries) {
     e.at = ToUnits(e.atSeconds, s.realTime);
     if (e.child != kNone) {
       Slot& c = At(e.child);
@@ -382,9 +388,10 @@ void Begin(Slot& s) {
       const glm::vec3 start = tr->position();
       s.from = glm::vec4(start, 0.0f);
       if (s.relative)
-        for (glm::vec3& p : s.waypoints) p += start;
-      s.waypoints.insert(s.waypoints.begin(), start);  // room reserved when made
-      s.path.Build(s.waypoints, static_cast<PathType>(static_cast<int>(s.arg.w)), static_cast<int>(s.arg2.y));
+        for (glm::vec3& p : s.extra->waypoints) p += start;
+      s.extra->waypoints.insert(s.extra->waypoints.begin(), start);  // room reserved when made
+      s.extra->path.Build(s.extra->waypoints, static_cast<PathType>(static_cast<int>(s.arg.w)),
+                          static_cast<int>(s.arg2.y));
       break;
     }
     case Kind::Float:
@@ -469,8 +476,8 @@ void Write(Slot& s, float e) {
     }
     case Kind::Path: {
       glm::vec3 direction;
-      const float d = std::clamp(e, 0.0f, 1.0f) * s.path.Length();
-      tr->SetPosition(s.path.At(d, &direction));
+      const float d = std::clamp(e, 0.0f, 1.0f) * s.extra->path.Length();
+      tr->SetPosition(s.extra->path.At(d, &direction));
       glm::quat facing;
       if (s.arg2.x != 0.0f && LookRotation(direction, glm::vec3(s.arg), facing)) tr->SetRotation(facing);
       break;
@@ -510,9 +517,11 @@ void End(Slot& s, bool completed, bool callbacks) {
   if (s.dead) return;
   s.dead = true;
   P().compact = true;
+  const bool sequence = s.kind == Kind::Sequence;
   if (!callbacks) {
-    for (const Entry& e : s.entries)
-      if (e.child != kNone) At(e.child).dead = true;
+    if (sequence)
+      for (const Entry& e : s.extra->entries)
+        if (e.child != kNone) At(e.child).dead = true;
     return;
   }
   const std::uint64_t epoch = P().epoch;
@@ -524,9 +533,9 @@ void End(Slot& s, bool completed, bool callbacks) {
     FireOnce(s.onComplete);
     if (!SameEpoch(epoch)) return;
   }
-  for (std::size_t i = 0; i < s.entries.size(); ++i) {
-    if (s.entries[i].child == kNone) continue;
-    Slot& c = At(s.entries[i].child);
+  for (std::size_t i = 0; sequence && i < s.extra->entries.size(); ++i) {
+    if (s.extra->entries[i].child == kNone) continue;
+    Slot& c = At(s.extra->entries[i].child);
     if (c.dead) continue;
     c.dead = true;
     FireOnce(c.onKill);
@@ -579,9 +588,9 @@ void ChildComplete(Slot& c) {
 // backwards, so the first tween on a property has the last word at the start). Each tween is
 // written only when its own time changed.
 bool RenderChildren(Slot& s, std::int64_t p, bool forwards, bool callbacks) {
-  const std::size_t n = s.entries.size();
+  const std::size_t n = s.extra->entries.size();
   for (std::size_t j = 0; j < n; ++j) {
-    Entry& e = s.entries[forwards ? j : n - 1 - j];
+    Entry& e = s.extra->entries[forwards ? j : n - 1 - j];
     if (e.child == kNone) continue;
     Slot& c = At(e.child);
     if (c.dead) continue;
@@ -605,20 +614,20 @@ bool RenderChildren(Slot& s, std::int64_t p, bool forwards, bool callbacks) {
 bool MoveContent(Slot& s, std::int64_t pa, std::int64_t pb, bool inclusive, bool callbacks) {
   const bool forwards = pb >= pa;
   if (callbacks) {
-    const std::size_t n = s.callbackOrder.size();
+    const std::size_t n = s.extra->callbackOrder.size();
     for (std::size_t j = 0; j < n; ++j) {
-      const std::uint32_t index = s.callbackOrder[forwards ? j : n - 1 - j];
-      const std::int64_t c = s.entries[index].at;
+      const std::uint32_t index = s.extra->callbackOrder[forwards ? j : n - 1 - j];
+      const std::int64_t c = s.extra->entries[index].at;
       if (forwards ? (c < pa || (c == pa && !inclusive)) : (c > pa || (c == pa && !inclusive))) continue;
       if (forwards ? c > pb : c < pb) break;
       if (!RenderChildren(s, c, forwards, true)) return false;
-      s.content = c;
-      if (s.entries[index].call) s.entries[index].call();
+      s.extra->content = c;
+      if (s.extra->entries[index].call) s.extra->entries[index].call();
       if (s.dead) return false;
     }
   }
   if (!RenderChildren(s, pb, forwards, callbacks)) return false;
-  s.content = pb;
+  s.extra->content = pb;
   return true;
 }
 
@@ -631,8 +640,8 @@ bool AdvanceSequence(Slot& s, std::int64_t u, bool callbacks) {
   if (u < s.delayU) return true;
   if (!s.started) {
     s.started = true;
-    s.prevLocal = -1;
-    s.content = 0;
+    s.extra->prevLocal = -1;
+    s.extra->content = 0;
     if (callbacks) {
       FireOnce(s.onStart);
       if (s.dead) return false;
@@ -640,11 +649,11 @@ bool AdvanceSequence(Slot& s, std::int64_t u, bool callbacks) {
   }
   const std::int64_t d = s.durU;
   const std::int64_t local1 = std::min(u - s.delayU, Total(s));
-  const std::int64_t local0 = s.prevLocal;
+  const std::int64_t local0 = s.extra->prevLocal;
   if (local0 >= 0 && local1 <= local0) return true;
   if (d <= 0) {  // an instant: played once
     if (local0 >= 0) return true;
-    s.prevLocal = 0;
+    s.extra->prevLocal = 0;
     return MoveContent(s, 0, 0, true, callbacks);
   }
   const std::int64_t k0 = local0 < 0 ? 0 : Pass(s, local0);
@@ -656,14 +665,14 @@ bool AdvanceSequence(Slot& s, std::int64_t u, bool callbacks) {
     const bool restart = s.loopType == LoopType::Restart;
     if (k > k0 && restart) {  // back to the start: rewind every tween
       if (!RenderChildren(s, 0, false, callbacks)) return false;
-      s.content = 0;
+      s.extra->content = 0;
     }
     const bool inclusive = k == k0 ? local0 < 0 : restart;
     const bool back = Backwards(s, k);
     const std::int64_t pa = back ? d - (a - base) : a - base;
     const std::int64_t pb = back ? d - (b - base) : b - base;
     if (!MoveContent(s, pa, pb, inclusive, callbacks)) return false;
-    s.prevLocal = b;
+    s.extra->prevLocal = b;
   }
   if (callbacks && s.onUpdate) s.onUpdate();
   return !s.dead;
@@ -674,7 +683,7 @@ void TeleportSequence(Slot& s, std::int64_t u) {
   if (u < s.delayU) return;
   if (!s.started) {
     s.started = true;
-    s.content = 0;
+    s.extra->content = 0;
     FireOnce(s.onStart);
     if (s.dead) return;
   }
@@ -685,9 +694,9 @@ void TeleportSequence(Slot& s, std::int64_t u) {
     p = local - k * s.durU;
     if (Backwards(s, k)) p = s.durU - p;
   }
-  if (!RenderChildren(s, p, p >= s.content, true)) return;
-  s.content = p;
-  s.prevLocal = local;
+  if (!RenderChildren(s, p, p >= s.extra->content, true)) return;
+  s.extra->content = p;
+  s.extra->prevLocal = local;
   if (s.onUpdate) s.onUpdate();
 }
 
@@ -724,8 +733,9 @@ void Step(Slot& s) {
 
 void Free(std::uint32_t i) {
   Slot& s = At(i);
-  for (const Entry& e : s.entries)
-    if (e.child != kNone) Free(e.child);
+  if (s.kind == Kind::Sequence)
+    for (const Entry& e : s.extra->entries)
+      if (e.child != kNone) Free(e.child);
   s = Slot{};
   P().free.push_back(i);
 }
@@ -770,6 +780,7 @@ Slot& Create(Kind kind, const Object* owner, float duration, std::uint32_t& inde
   s.owner = owner;
   s.ownerRef = owner ? owner->Ref() : ObjectRef{};
   s.duration = duration > 0.0f ? duration : 0.0f;  // NaN and negatives read as 0
+  if (kind == Kind::Sequence || kind == Kind::Path) s.extra = std::make_unique<Extra>();
   Retime(s);
   p.order.push_back(index);
   return s;
@@ -834,7 +845,7 @@ void Place(const detail::TweenRef& seq, const TweenHandle& tween, double at, boo
     return;
   }
   if (c->loops < 0) log::Warning("A tween with infinite loops plays them once inside a sequence");
-  if (join) at = s->lastAtSeconds;
+  if (join) at = s->extra->lastAtSeconds;
   const std::uint32_t seqIndex = IndexOf(seq);
   c->parent = seqIndex;
   P().compact = true;
@@ -842,11 +853,11 @@ void Place(const detail::TweenRef& seq, const TweenHandle& tween, double at, boo
   Entry e;
   e.atSeconds = at;
   e.child = IndexOf(tween);
-  s->entries.push_back(std::move(e));
-  s->lastAtSeconds = at;
+  s->extra->entries.push_back(std::move(e));
+  s->extra->lastAtSeconds = at;
   const double span =
       static_cast<double>(c->delay) + static_cast<double>(c->duration) * std::max(1, c->loops);
-  s->tailSeconds = std::max(s->tailSeconds, at + span);
+  s->extra->tailSeconds = std::max(s->extra->tailSeconds, at + span);
   Retime(*s);
 }
 
@@ -857,13 +868,13 @@ void PlaceCallback(const detail::TweenRef& seq, double at, std::function<void()>
   Entry e;
   e.atSeconds = at;
   e.call = std::move(fn);
-  s->entries.push_back(std::move(e));
-  const auto index = static_cast<std::uint32_t>(s->entries.size() - 1);
+  s->extra->entries.push_back(std::move(e));
+  const auto index = static_cast<std::uint32_t>(s->extra->entries.size() - 1);
   // After every callback at the same time: those fire in placing order.
-  auto pos = std::upper_bound(s->callbackOrder.begin(), s->callbackOrder.end(), at,
-                              [s](double t, std::uint32_t i) { return t < s->entries[i].atSeconds; });
-  s->callbackOrder.insert(pos, index);
-  s->tailSeconds = std::max(s->tailSeconds, at);
+  auto pos = std::upper_bound(s->extra->callbackOrder.begin(), s->extra->callbackOrder.end(), at,
+                              [s](double t, std::uint32_t i) { return t < s->extra->entries[i].atSeconds; });
+  s->extra->callbackOrder.insert(pos, index);
+  s->extra->tailSeconds = std::max(s->extra->tailSeconds, at);
   Retime(*s);
 }
 
@@ -882,11 +893,14 @@ Slot* FindFree(const detail::TweenRef& ref, const char* what) {
 
 namespace detail {
 
-bool TweenRef::IsActive() const { return Find(*this) != nullptr; }
+bool TweenRef::IsActive() const {
+  const Slot* s = Find(*this);
+  return s && OwnerAlive(*s);
+}
 
 bool TweenRef::IsPlaying() const {
   const Slot* s = Find(*this);
-  if (!s) return false;
+  if (!s || !OwnerAlive(*s)) return false;
   if (s->parent != kNone) s = &At(s->parent);
   return !s->dead && !s->paused;
 }
@@ -960,6 +974,10 @@ void TweenRef::DoSetLoops(int loops, LoopType type) const {
 void TweenRef::DoSetUpdate(bool realTime) const {
   Slot* s = FindFree(*this, "SetUpdate");
   if (!s || s->realTime == realTime) return;
+  if (s->kind == Kind::Sequence && s->started) {
+    log::Warning("A tween sequence keeps its clock once it has started");
+    return;
+  }
   // Keep the time already played: 1 real unit is 50/3 µs.
   s->elapsed = realTime ? s->elapsed * 3 / 50 : Cap(s->elapsed / 3 * 50 + s->elapsed % 3 * 50 / 3);
   s->realTime = realTime;
@@ -989,7 +1007,7 @@ void TweenRef::DoOnKill(std::function<void()> fn) const {
 
 TweenSequence TweenSequence::Append(const TweenHandle& tween) const {
   const Slot* s = Find(*this);
-  Place(*this, tween, s ? s->tailSeconds : 0.0, false);
+  Place(*this, tween, s && s->extra ? s->extra->tailSeconds : 0.0, false);
   return *this;
 }
 
@@ -1005,7 +1023,7 @@ TweenSequence TweenSequence::Insert(float atSeconds, const TweenHandle& tween) c
 
 TweenSequence TweenSequence::AppendInterval(float seconds) const {
   if (Slot* s = FindSequence(*this, "an interval")) {
-    s->tailSeconds += std::max(0.0f, seconds);
+    s->extra->tailSeconds += std::max(0.0f, seconds);
     Retime(*s);
   }
   return *this;
@@ -1013,7 +1031,7 @@ TweenSequence TweenSequence::AppendInterval(float seconds) const {
 
 TweenSequence TweenSequence::AppendCallback(std::function<void()> fn) const {
   const Slot* s = Find(*this);
-  PlaceCallback(*this, s ? s->tailSeconds : 0.0, std::move(fn));
+  PlaceCallback(*this, s && s->extra ? s->extra->tailSeconds : 0.0, std::move(fn));
   return *this;
 }
 
@@ -1124,11 +1142,11 @@ TweenHandle Tweens::Path(Transform& tr, std::span<const glm::vec3> points, float
   TweenHandle h = MakeTransform(Kind::Path, tr, glm::vec4(0.0f), duration);
   Slot& s = At(IndexOf(h));
   // Room for the start point too, and for every sample, so starting allocates nothing more.
-  s.waypoints.reserve(points.size() + 1);
-  s.waypoints.assign(points.begin(), points.end());
+  s.extra->waypoints.reserve(points.size() + 1);
+  s.extra->waypoints.assign(points.begin(), points.end());
   const std::size_t samples = PathSamples::SampleCount(points.size() + 1, options.type, options.resolution);
-  s.path.points.reserve(samples);
-  s.path.lengths.reserve(samples);
+  s.extra->path.points.reserve(samples);
+  s.extra->path.lengths.reserve(samples);
   s.arg = glm::vec4(options.up, static_cast<float>(static_cast<int>(options.type)));
   s.arg2 = glm::vec4(options.orientToPath ? 1.0f : 0.0f, static_cast<float>(std::max(1, options.resolution)),
                      0.0f, 0.0f);
@@ -1225,7 +1243,11 @@ void Tweens::Update() {
   // By index: callbacks may start tweens, which join the end of the order (and wait a frame).
   for (std::size_t i = 0; i < p.order.size(); ++i) {
     Slot& s = At(p.order[i]);
-    if (s.dead || s.parent != kNone || s.paused || s.createdFrame == frame) continue;
+    if (s.dead || s.parent != kNone || s.createdFrame == frame) continue;
+    if (s.paused) {
+      if (!OwnerAlive(s)) End(s, false, false);
+      continue;
+    }
     s.elapsed = Add(s.elapsed, s.realTime ? real : game);
     Step(s);
     if (!SameEpoch(epoch)) return;

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -249,6 +251,61 @@ TEST_F(PhysicsContacts, ZeroSizeCollidersTouchNothingAndLeaveOthersWorking) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10.0f, Physics::kAllLayers, false));
   EXPECT_EQ(hit.collider->gameObject()->name, "Real");
+}
+
+TEST_F(PhysicsContacts, TheGridFindsExactlyThePairsATestOfEveryPairFinds) {
+  // Mixed sizes, wide zones that skip the grid, bodies on parents, negative coordinates.
+  std::uint32_t seed = 7u;
+  auto next = [&](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  std::vector<Collider*> all;
+  for (int i = 0; i < 300; ++i) {
+    GameObject* go = Make("C" + std::to_string(i), {next(-30, 30), next(-2, 2), next(-30, 30)});
+    if (i % 3 == 0) go->AddComponent<Rigidbody>()->isKinematic = true;
+    if (i % 7 == 0) go = Make("K" + std::to_string(i), {next(-1, 1), 0, 0}, true, go);
+    Collider* c = nullptr;
+    switch (i % 4) {
+      case 0:
+        c = go->AddComponent<SphereCollider>();
+        static_cast<SphereCollider*>(c)->radius = i % 50 == 0 ? 12.0f : next(0.1f, 1.5f);
+        break;
+      case 1:
+        c = go->AddComponent<BoxCollider>();
+        static_cast<BoxCollider*>(c)->size = {next(0.2f, 3), next(0.2f, 3), i % 45 == 1 ? 25.0f : next(0.2f, 3)};
+        go->transform().localRotation = Transform::FromEuler({0, next(0, 90), 0});
+        break;
+      default:
+        c = go->AddComponent<CapsuleCollider>();
+        static_cast<CapsuleCollider*>(c)->height = next(0.5f, 4);
+        static_cast<CapsuleCollider*>(c)->direction = CapsuleCollider::Direction::Z;
+        break;
+    }
+    c->isTrigger = i % 2 == 0;
+    all.push_back(c);
+  }
+  Log expected;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (std::size_t j = i + 1; j < all.size(); ++j) {
+      Collider* a = all[i];
+      Collider* b = all[j];
+      if (!(a->isTrigger || b->isTrigger) || !(a->attachedRigidbody() || b->attachedRigidbody())) continue;
+      if (a->attachedRigidbody() == b->attachedRigidbody()) continue;
+      if (!Overlaps(a->WorldShape(), b->WorldShape())) continue;
+      for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+        expected.push_back(self->gameObject()->name + ".Enter(" + other->gameObject()->name + ")");
+        GameObject* bodyObject = self->attachedRigidbody() ? self->attachedRigidbody()->gameObject() : nullptr;
+        if (bodyObject && bodyObject != self->gameObject())
+          expected.push_back(bodyObject->name + ".Enter(" + other->gameObject()->name + ")");
+      }
+    }
+  Frames(1);
+  Log heard = TakeLog();
+  std::sort(heard.begin(), heard.end());
+  std::sort(expected.begin(), expected.end());
+  ASSERT_GT(expected.size(), 100u);
+  EXPECT_EQ(heard, expected);
 }
 
 // A crowd of movers walking through trigger zones, built at an offset from the origin.

@@ -43,6 +43,12 @@ class Driver {
 
   std::filesystem::path SaveDir(const std::string& name = "save") const { return dir_ / name; }
 
+  // A file in the run's folder (a remote records file, say); returns its path.
+  std::string WriteFile(const std::string& name, const std::string& text) const {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return (dir_ / name).string();
+  }
+
   // Runs `castle --headless` with the script and extra arguments; the save folder is
   // SaveDir(save) unless the arguments name one.
   Outcome Play(const std::string& script, const std::string& extraArgs = "",

@@ -1,0 +1,65 @@
+#pragma once
+// The game's real scenes, started as the driver starts them, for tests of the flow between them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/Scenes.h"
+#include "core/GameEvents.h"
+#include "core/GameManager.h"
+#include "core/UIEvents.h"
+#include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Pallimor.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+
+class FlowTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> events;  // hub raises seen, by event name
+
+  void SetUp() override {
+    eng::log::SetConsoleEnabled(false);
+    eng::Engine::Reset();
+    events.clear();
+    eng::Store().OpenInMemory();
+    content::RegisterAll();
+  }
+  void TearDown() override { eng::Engine::Reset(); }
+
+  // Starts the game with these remote records and runs until a battle's controller is live.
+  GameManager* StartBattle(const nlohmann::json& remote = nlohmann::json::object(),
+                           int interstitialFrames = 0) {
+    eng::Pallimor::SetRemoteRecords(remote);
+    eng::Pallimor::SetInterstitialFrames(interstitialFrames);
+    eng::SceneManager::LoadScene(content::kStartupScene);
+    for (int i = 0; i < 600 && !GameManager::Instance(); ++i) eng::Engine::Frame();
+    Watch();
+    return GameManager::Instance();
+  }
+
+  void Watch() {
+    auto add = [this](const char* name) { return [this, name] { events.push_back(name); }; };
+    GameEvents::OnGameWin.Subscribe(nullptr, add("OnGameWin"), &kKey);
+    GameEvents::OnGameLost.Subscribe(nullptr, add("OnGameLost"), &kKey);
+    GameEvents::OnGameStarted.Subscribe(nullptr, add("OnGameStarted"), &kKey);
+    UIEvents::OnMainMenuShow.Subscribe(nullptr, add("OnMainMenuShow"), &kKey);
+  }
+
+  int Count(const std::string& name) const {
+    int n = 0;
+    for (const std::string& e : events) n += e == name ? 1 : 0;
+    return n;
+  }
+
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) eng::Engine::Frame();
+  }
+
+  static inline const char kKey = 0;
+};

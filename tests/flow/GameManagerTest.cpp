@@ -1,0 +1,183 @@
+#include <algorithm>
+
+#include "FlowFixture.h"
+#include "core/DataManager.h"
+#include "core/RemoteConfigLoader.h"
+
+namespace {
+
+const nlohmann::json kWaveLevel = {{"SkardenLevelsConfig", {{"IsEnabled", true}}}};
+// The level-map mode only enters a battle by itself on the very first run; this mode always does.
+const nlohmann::json kUpgradable = {{"UpgradebaleCardsConfig", {{"IsEnabled", true}}}};
+
+std::vector<std::string> PublisherOps() {
+  std::vector<std::string> ops;
+  for (const auto& call : eng::Pallimor::Calls()) ops.push_back(call["op"]);
+  return ops;
+}
+
+}  // namespace
+
+TEST_F(FlowTest, ALossDuringTheWinsWaitDoesNotLose) {
+  GameManager* gm = StartBattle();
+  ASSERT_NE(gm, nullptr);
+  gm->OnGameStart();
+  gm->OnGameWin();
+  Frames(10);  // inside the 0.5 s wait
+  gm->OnGameOver();
+  gm->OnGameWin();
+  Frames(120);
+  EXPECT_EQ(Count("OnGameWin"), 1);
+  EXPECT_EQ(Count("OnGameLost"), 0);
+  EXPECT_TRUE(GameManager::IsGameWin);
+  EXPECT_FALSE(GameManager::IsGameOver);
+  EXPECT_EQ(DataManager::LevelAttempts(), 0);
+}
+
+TEST_F(FlowTest, AWinAfterALossIsIgnoredAndTheLossWaitsOneSecond) {
+  GameManager* gm = StartBattle();
+  ASSERT_NE(gm, nullptr);
+  gm->OnGameOver();
+  const std::int64_t f = eng::Time::frameCount();
+  gm->OnGameWin();
+  Frames(59);
+  EXPECT_EQ(Count("OnGameLost"), 0);
+  Frames(1);
+  EXPECT_EQ(Count("OnGameLost"), 1);
+  EXPECT_EQ(eng::Time::frameCount(), f + 60);
+  Frames(60);
+  EXPECT_EQ(Count("OnGameWin"), 0);
+  EXPECT_EQ(DataManager::LevelAttempts(), 1);
+}
+
+TEST_F(FlowTest, ReviveThenWin) {
+  GameManager* gm = StartBattle();
+  ASSERT_NE(gm, nullptr);
+  gm->OnGameStart();
+  gm->OnGameOver();
+  Frames(61);
+  ASSERT_EQ(Count("OnGameLost"), 1);
+  gm->RVUsed();
+  EXPECT_FALSE(GameManager::IsGameOver);
+  EXPECT_TRUE(GameManager::IsGameStart);
+  EXPECT_EQ(Count("OnGameStarted"), 2);  // the battle's start, then the revive
+  gm->OnGameWin();
+  Frames(31);
+  EXPECT_EQ(Count("OnGameWin"), 1);
+}
+
+TEST_F(FlowTest, TheWinIsAnnouncedOnlyFromTheInterstitialsCompletion) {
+  // Interstitials are allowed past level index 5 outside the wave-level mode.
+  for (int frames : {0, 45}) {
+    SCOPED_TRACE(frames);
+    TearDown();
+    SetUp();
+    eng::Store().SetInt("CompleteLevel", 6);
+    GameManager* gm = StartBattle(kUpgradable, frames);
+    ASSERT_NE(gm, nullptr);
+    gm->OnGameWin();
+    Frames(30);  // the 0.5 s wait
+    EXPECT_EQ(PublisherOps().back(), frames == 0 ? "InterstitialComplete" : "ShowInterstitial");
+    EXPECT_EQ(Count("OnGameWin"), frames == 0 ? 1 : 0);
+    Frames(frames);
+    EXPECT_EQ(Count("OnGameWin"), 1);
+    EXPECT_EQ(PublisherOps().back(), "InterstitialComplete");
+  }
+}
+
+TEST_F(FlowTest, NoInterstitialBeforeLevelSix) {
+  eng::Store().SetInt("CompleteLevel", 5);
+  GameManager* gm = StartBattle(kUpgradable);
+  ASSERT_NE(gm, nullptr);
+  gm->OnGameWin();
+  Frames(30);
+  EXPECT_EQ(Count("OnGameWin"), 1);
+  for (const std::string& op : PublisherOps()) EXPECT_NE(op, "ShowInterstitial");
+}
+
+TEST_F(FlowTest, ASecondNextClickDoesNothing) {
+  GameManager* gm = StartBattle();
+  ASSERT_NE(gm, nullptr);
+  gm->OnNextClick();
+  gm->OnNextClick();
+  Frames(2);
+  EXPECT_EQ(DataManager::CurrentLevel(), 0);
+}
+
+TEST_F(FlowTest, SoldierUpgradesStartAgainEveryFortyLevels) {
+  // saved level -> whether finishing it deletes the soldier keys; the very first battle does not.
+  const std::pair<int, bool> cases[] = {{-1, false}, {38, false}, {39, true}, {79, true}, {40, false}};
+  for (auto [level, wipes] : cases) {
+    SCOPED_TRACE(level);
+    TearDown();
+    SetUp();
+    eng::Store().SetInt("CompleteLevel", level);
+    for (const std::string& key : GameManager::SoldierUpgradeKeys()) eng::Store().SetInt(key, 3);
+    eng::Store().SetInt("DefenceSelected0", 1);
+    GameManager* gm = StartBattle(kWaveLevel);
+    ASSERT_NE(gm, nullptr);
+    gm->OnNextClick();
+    EXPECT_EQ(DataManager::CurrentLevel(), level + 1);
+    for (const std::string& key : GameManager::SoldierUpgradeKeys())
+      EXPECT_EQ(eng::Store().HasKey(key), !wipes) << key;
+    EXPECT_TRUE(eng::Store().HasKey("DefenceSelected0"));  // no defence cards in play to reset
+  }
+}
+
+TEST_F(FlowTest, WaveLevelLossOnTheFirstTwoLevelsWaitsForTheMysteryReward) {
+  for (int level : {-1, 0, 1, 2}) {
+    SCOPED_TRACE(level);
+    TearDown();
+    SetUp();
+    eng::Store().SetInt("CompleteLevel", level);
+    GameManager* gm = StartBattle(kWaveLevel);
+    ASSERT_NE(gm, nullptr);
+    std::function<void()> onClosed;
+    UIEvents::OnMysteryLoot.Subscribe(
+        nullptr, [&onClosed](const std::function<void()>& closed) { onClosed = closed; }, &kKey);
+    gm->OnGameOver();
+    Frames(61);
+    const bool mystery = level == 0 || level == 1;
+    EXPECT_EQ(static_cast<bool>(onClosed), mystery);
+    EXPECT_EQ(Count("OnGameLost"), mystery ? 0 : 1);
+    if (onClosed) onClosed();
+    EXPECT_EQ(Count("OnGameLost"), 1);
+  }
+}
+
+TEST_F(FlowTest, LevelReportsCountFromOneAtTheStartAndFromTheSavedLevelAtTheEnd) {
+  GameManager* gm = StartBattle();
+  ASSERT_NE(gm, nullptr);
+  gm->OnGameOver();
+  Frames(61);
+  const auto& calls = eng::Pallimor::Calls();
+  auto started =
+      std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c["op"] == "OnGameStarted"; });
+  auto finished =
+      std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c["op"] == "OnGameFinished"; });
+  ASSERT_NE(started, calls.end());
+  ASSERT_NE(finished, calls.end());
+  EXPECT_EQ((*started)["args"]["levelNumber"], "1");
+  EXPECT_EQ((*finished)["args"]["levelNumber"], "-1");
+  EXPECT_EQ((*finished)["args"]["levelComplete"], false);
+  EXPECT_FALSE((*finished)["args"]["eventProperties"].contains("CurrentWave"));  // no wave generator
+}
+
+TEST_F(FlowTest, ARestartInTheWaveLevelModeReloadsTheBattleAndReportsTheLossOnce) {
+  GameManager* gm = StartBattle(kWaveLevel);
+  ASSERT_NE(gm, nullptr);
+  eng::Handle<GameManager> first(gm);
+  gm->OnGameOver();
+  Frames(61);
+  eng::Time::SetTimeScale(0.0f);  // a restart pressed while paused still goes through
+  gm->OnRestart();
+  Frames(120);
+  GameManager* fresh = GameManager::Instance();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FALSE(first);  // the battle content was reloaded
+  EXPECT_FALSE(GameManager::IsGameOver);
+  int finished = 0;
+  for (const auto& call : eng::Pallimor::Calls()) finished += call["op"] == "OnGameFinished" ? 1 : 0;
+  EXPECT_EQ(finished, 1);
+  EXPECT_GE(Count("OnMainMenuShow"), 1);
+}
