@@ -41,7 +41,7 @@ enum class Ease : std::uint8_t {
   Count
 };
 
-// The ease of every tween that is not given one.
+// The ease of every tween that is not given one: OutQuad, quick at first and settling gently.
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
 // Eased progress for t in [0, 1] (t outside is clamped). Every ease returns exactly 0 at t = 0

@@ -117,3 +117,17 @@ TEST(FlowScenario, SavedProgressReadsBackAfterARestart) {
   EXPECT_GE(IndexOf(second, Event("OnMainMenuShow")), 0);
   EXPECT_EQ(IndexOf(second, Scene("load", "GamePlay")), -1);
 }
+
+TEST(FlowScenario, ALevelOrCoinsStoredAsTextReadAsTheirDefaults) {
+  Driver d;
+  Outcome run = d.Play("set CompleteLevel \"seven\"\nset Coins \"lots\"\nframes 1\ndump\n");
+  ASSERT_EQ(run.exitCode, 0);
+  auto state = run.Of("state").at(0);
+  EXPECT_EQ(state["level"], -1);
+  EXPECT_EQ(state["coins"], 0);
+  const int warning = IndexOf(run, [](const auto& r) {
+    return r.value("k", "") == "log" && r.value("level", "") == "warning" &&
+           r.value("text", "").find("CompleteLevel") != std::string::npos;
+  });
+  EXPECT_GE(warning, 0);
+}
