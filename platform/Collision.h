@@ -10,8 +10,8 @@ namespace eng {
 class Rigidbody;
 
 struct Collision {
-  std::string_view otherName;  // "Ground" for the ground plane
-  std::string_view otherTag;   // "Ground" for the ground plane
+  std::string_view otherName;      // "Ground" for the ground plane
+  std::string_view otherTag;       // "Ground" for the ground plane
   Rigidbody* rigidbody = nullptr;  // the body that landed
   glm::vec3 point{0.0f};           // under the body, on the plane
   glm::vec3 normal{0.0f, 1.0f, 0.0f};

@@ -31,7 +31,8 @@ float PointSegmentDistance2(const glm::vec3& p, const glm::vec3& a, const glm::v
 }
 
 // Closest points of two segments (Ericson, Real-Time Collision Detection, 5.1.9).
-float SegmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2) {
+float SegmentSegmentDistance2(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                              const glm::vec3& q2) {
   const glm::vec3 d1 = q1 - p1;
   const glm::vec3 d2 = q2 - p2;
   const glm::vec3 r = p1 - p2;
@@ -181,7 +182,8 @@ bool RayBox(const CollisionShape& box, const glm::vec3& o, const glm::vec3& d, f
   return true;
 }
 
-bool RayCapsule(const CollisionShape& cap, const glm::vec3& o, const glm::vec3& d, float& t, glm::vec3& normal) {
+bool RayCapsule(const CollisionShape& cap, const glm::vec3& o, const glm::vec3& d, float& t,
+                glm::vec3& normal) {
   const glm::vec3& a = cap.segmentA;
   const glm::vec3& b = cap.segmentB;
   const float r = cap.radius;
@@ -255,8 +257,8 @@ bool CollisionShape::Empty() const {
     case Kind::Sphere:
       return !(radius > 0.0f) || !std::isfinite(radius);
     case Kind::Box:
-      return !(halfExtents.x > 0.0f && halfExtents.y > 0.0f && halfExtents.z > 0.0f) || !Finite(halfExtents) ||
-             !Finite(axes[0]) || !Finite(axes[1]) || !Finite(axes[2]);
+      return !(halfExtents.x > 0.0f && halfExtents.y > 0.0f && halfExtents.z > 0.0f) ||
+             !Finite(halfExtents) || !Finite(axes[0]) || !Finite(axes[1]) || !Finite(axes[2]);
     case Kind::Capsule:
       return !(radius > 0.0f) || !std::isfinite(radius) || !Finite(segmentA) || !Finite(segmentB);
   }
@@ -273,7 +275,8 @@ Bounds CollisionShape::bounds() const {
       return {center - e, center + e};
     }
     case Kind::Capsule:
-      return {glm::min(segmentA, segmentB) - glm::vec3(radius), glm::max(segmentA, segmentB) + glm::vec3(radius)};
+      return {glm::min(segmentA, segmentB) - glm::vec3(radius),
+              glm::max(segmentA, segmentB) + glm::vec3(radius)};
   }
   return {center, center};
 }

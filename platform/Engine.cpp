@@ -56,9 +56,7 @@ void Engine::Frame(std::int64_t realUnits) {
   SceneManager::ProcessDue();
   World::RunStarts();
   Input::Snapshot();
-  Run(Phase::Input);
   ui::ProcessPointer();
-  Run(Phase::HitTest);
   for (int steps = 0; Time::TakeFixedStep(); ++steps) {
     if (steps == kMaxFixedStepsPerFrame) {
       while (Time::TakeFixedStep()) {
@@ -66,14 +64,11 @@ void Engine::Frame(std::int64_t realUnits) {
       break;
     }
     World::RunFixedUpdates();
-    Run(Phase::FixedStep);
-    Physics::Step();
+      Physics::Step();
   }
   World::RunUpdates();
   Sequences::ResumeTimed();
-  Run(Phase::Tweens);
   Tweens::Update();
-  Run(Phase::Navigation);
   Navigation::Update();
   World::RunLateUpdates();
   Sequences::ResumeEndOfFrame();

@@ -220,7 +220,8 @@ void Physics::Integrate(float dt) {
       b->grounded_ = false;
       continue;
     }
-    const glm::vec3 acceleration = b->pendingAcceleration_ + (b->useGravity ? Physics::gravity : glm::vec3(0.0f));
+    const glm::vec3 acceleration =
+        b->pendingAcceleration_ + (b->useGravity ? Physics::gravity : glm::vec3(0.0f));
     glm::vec3 v = b->velocity + b->pendingVelocityChange_ + acceleration * dt;
     if (b->drag > 0.0f) v /= 1.0f + b->drag * dt;
     b->pendingAcceleration_ = b->pendingVelocityChange_ = glm::vec3(0.0f);
@@ -395,7 +396,8 @@ void FindPairs(State& s) {
   const std::uint32_t mask = static_cast<std::uint32_t>(buckets - 1);
   s.bucketStart.assign(buckets + 1, 0);
   for (const ProxyKey& p : s.keys)
-    if (!(p.flags & kLarge)) ForEachCell(p, [&](int x, int z) { ++s.bucketStart[(HashCell(x, z) & mask) + 1]; });
+    if (!(p.flags & kLarge))
+      ForEachCell(p, [&](int x, int z) { ++s.bucketStart[(HashCell(x, z) & mask) + 1]; });
   for (std::size_t b = 0; b < buckets; ++b) s.bucketStart[b + 1] += s.bucketStart[b];
   s.bucketFill.assign(s.bucketStart.begin(), s.bucketStart.end() - 1);
   s.entries.resize(entryCount);
@@ -594,9 +596,11 @@ std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::v
   return Collect(CollisionShape::Box(center, rotation, halfExtents), layerMask, includeTriggers);
 }
 
-int Physics::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents, Collider** out, int cap,
-                                const glm::quat& rotation, std::uint32_t layerMask, bool includeTriggers) {
-  return CollectInto(CollisionShape::Box(center, rotation, halfExtents), out, cap, layerMask, includeTriggers);
+int Physics::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents, Collider** out,
+                                int cap, const glm::quat& rotation, std::uint32_t layerMask,
+                                bool includeTriggers) {
+  return CollectInto(CollisionShape::Box(center, rotation, halfExtents), out, cap, layerMask,
+                     includeTriggers);
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,

@@ -59,7 +59,8 @@ class Physics {
 
   // Colliders touching the sphere, in creation order.
   static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
-                                              std::uint32_t layerMask = kAllLayers, bool includeTriggers = true);
+                                              std::uint32_t layerMask = kAllLayers,
+                                              bool includeTriggers = true);
   // The same into out: the first cap colliders in creation order; returns how many it wrote.
   static int OverlapSphereNonAlloc(const glm::vec3& center, float radius, Collider** out, int cap,
                                    std::uint32_t layerMask = kAllLayers, bool includeTriggers = true);
@@ -67,8 +68,8 @@ class Physics {
   static std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                            const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                                            std::uint32_t layerMask = kAllLayers, bool includeTriggers = true);
-  static int OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents, Collider** out, int cap,
-                                const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+  static int OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents, Collider** out,
+                                int cap, const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                                 std::uint32_t layerMask = kAllLayers, bool includeTriggers = true);
   // The nearest collider along the ray within maxDistance (equal distances: the older
   // collider). A zero direction hits nothing; a ray starting inside a collider does not hit it.

@@ -103,7 +103,7 @@ TEST_P(PhysicsForces, ApplyOnceAtTheNextStep) {
   EXPECT_FLOAT_EQ(body->velocity.x, GetParam().expected) << "not applied again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PhysicsForces,
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsForces,
                          ::testing::Values(ForceCase{"Force", ForceMode::Force, 0.05f},
                                            ForceCase{"Acceleration", ForceMode::Acceleration, 0.1f},
                                            ForceCase{"Impulse", ForceMode::Impulse, 5.0f},
@@ -126,7 +126,8 @@ TEST_F(PhysicsBodies, ExplosionPushesNearerBodiesHarderAndLeavesThoseOutsideItsR
   Rigidbody* mid = Floater("Mid", {0, 5, -3});
   Rigidbody* out = Floater("Out", {6, 5, 0});
   Rigidbody* edge = Floater("Edge", {-5, 5, 0});
-  for (Rigidbody* b : {near, mid, out, edge}) b->AddExplosionForce(100.0f, {0, 5, 0}, 5.0f, 0.0f, ForceMode::Impulse);
+  for (Rigidbody* b : {near, mid, out, edge})
+    b->AddExplosionForce(100.0f, {0, 5, 0}, 5.0f, 0.0f, ForceMode::Impulse);
   Frames(1);
   // Linear falloff to 0 at the radius, away from the centre.
   EXPECT_NEAR(near->velocity.x, 80.0f, 1e-3f);

@@ -91,7 +91,7 @@ TEST_P(PhysicsLeaving, SendsOneExitAtTheNextStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PhysicsLeaving,
+    Physics, PhysicsLeaving,
     ::testing::Values(
         LeaveCase{"ColliderDisabled",
                   [](GameObject*, GameObject* m) { m->GetComponent<SphereCollider>()->SetEnabled(false); },
@@ -206,7 +206,7 @@ TEST_P(PhysicsPairs, QualifyWhenOneIsATriggerAndOneHasABody) {
   EXPECT_EQ(TakeLog().size(), c.touches ? 2u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PhysicsPairs,
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsPairs,
                          ::testing::Values(PairCase{"StaticTriggerStaticSolid", true, 0, false, 0, false},
                                            PairCase{"StaticTriggers", true, 0, true, 0, false},
                                            PairCase{"KinematicTriggerStaticSolid", true, 1, false, 0, true},
@@ -269,11 +269,12 @@ TEST_F(PhysicsContacts, TheGridFindsExactlyThePairsATestOfEveryPairFinds) {
     switch (i % 4) {
       case 0:
         c = go->AddComponent<SphereCollider>();
-        static_cast<SphereCollider*>(c)->radius = i % 50 == 0 ? 12.0f : next(0.1f, 1.5f);
+        static_cast<SphereCollider*>(c)->radius = i % 50 == 0 ? 20.0f : next(0.1f, 1.5f);
         break;
       case 1:
         c = go->AddComponent<BoxCollider>();
-        static_cast<BoxCollider*>(c)->size = {next(0.2f, 3), next(0.2f, 3), i % 45 == 1 ? 25.0f : next(0.2f, 3)};
+        static_cast<BoxCollider*>(c)->size = {next(0.2f, 3), next(0.2f, 3),
+                                              i % 45 == 1 ? 60.0f : next(0.2f, 3)};
         go->transform().localRotation = Transform::FromEuler({0, next(0, 90), 0});
         break;
       default:
@@ -295,7 +296,8 @@ TEST_F(PhysicsContacts, TheGridFindsExactlyThePairsATestOfEveryPairFinds) {
       if (!Overlaps(a->WorldShape(), b->WorldShape())) continue;
       for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
         expected.push_back(self->gameObject()->name + ".Enter(" + other->gameObject()->name + ")");
-        GameObject* bodyObject = self->attachedRigidbody() ? self->attachedRigidbody()->gameObject() : nullptr;
+        GameObject* bodyObject =
+            self->attachedRigidbody() ? self->attachedRigidbody()->gameObject() : nullptr;
         if (bodyObject && bodyObject != self->gameObject())
           expected.push_back(bodyObject->name + ".Enter(" + other->gameObject()->name + ")");
       }

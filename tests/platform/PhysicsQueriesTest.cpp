@@ -11,7 +11,8 @@ namespace {
 
 class PhysicsQueries : public physics_test::PhysicsTest {
  protected:
-  static SphereCollider* Ball(const std::string& name, const glm::vec3& at, float radius = 0.5f, int layer = 0) {
+  static SphereCollider* Ball(const std::string& name, const glm::vec3& at, float radius = 0.5f,
+                              int layer = 0) {
     GameObject* go = Make(name, at, false);
     go->layer = layer;
     auto* s = go->AddComponent<SphereCollider>();
