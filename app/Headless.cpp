@@ -68,6 +68,13 @@ std::filesystem::path DefaultSaveDir() {
 }
 
 int RunHeadless(const HeadlessOptions& options) {
+  // Whatever way the run ends, the world is torn down here and not by exit-time destructors.
+  struct WorldTeardown {
+    ~WorldTeardown() {
+      eng::trace::SetSink(nullptr);
+      eng::Engine::Reset();
+    }
+  } teardown;
   // Read and parse the whole script first: a bad line stops the run before anything happens.
   std::string source;
   if (options.script == "-") {

@@ -178,7 +178,7 @@ eng::Sequence GameManager::LoadScene() {
   eng::SceneManager::UnloadSceneAsync("GamePlay");
   co_await eng::WaitUntil{[] { return eng::SceneManager::GetSceneByName("GamePlay") == nullptr; }};
   auto load = eng::SceneManager::LoadSceneAsync("GamePlay", eng::LoadSceneMode::Additive);
-  co_await eng::WaitUntil{[load] { return load->isDone(); }};
+  co_await eng::WaitUntil{[&load] { return load->isDone(); }};
   if (Loading* loading = Loading::Instance()) loading->Hide();
   UIEvents::ShowMainMenu();
 }

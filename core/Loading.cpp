@@ -65,9 +65,9 @@ eng::Sequence Loading::LoadNext() {
   } else {
     Show();
     auto gamePlay = eng::SceneManager::LoadSceneAsync("GamePlay", eng::LoadSceneMode::Single);
-    co_await eng::WaitUntil{[gamePlay] { return gamePlay->isDone(); }};
+    co_await eng::WaitUntil{[&gamePlay] { return gamePlay->isDone(); }};
     auto visuals = eng::SceneManager::LoadSceneAsync("GameVisuals", eng::LoadSceneMode::Additive);
-    co_await eng::WaitUntil{[visuals] { return visuals->isDone(); }};
+    co_await eng::WaitUntil{[&visuals] { return visuals->isDone(); }};
     Hide();
     UIEvents::ShowMainMenu();
   }

@@ -16,9 +16,11 @@ struct SlotTable {
   std::vector<std::uint32_t> free;
 };
 
+// Never destroyed: objects still alive at exit are freed by other statics' destructors, in an
+// order no one controls, and each one reads the table as it goes.
 SlotTable& Table() {
-  static SlotTable table;
-  return table;
+  static SlotTable* table = new SlotTable;
+  return *table;
 }
 
 }  // namespace

@@ -116,9 +116,8 @@ ResetHook g_reset{[] {
   s.bodyTable.clear();
   s.landings.clear();
   s.stepping = false;
-  std::erase(s.colliders, nullptr);
-  std::erase(s.bodies, nullptr);
-  s.colliderHoles = s.bodyHoles = false;
+  // The registries hold only live colliders and bodies (the world reset freed the rest); the
+  // next step compacts their holes.
   Physics::gravity = glm::vec3(0.0f, -9.81f, 0.0f);
   Physics::groundEnabled = true;
   Physics::groundHeight = 0.0f;
@@ -289,9 +288,9 @@ void DeliverLandings(State& s) {
   }
 }
 
-// ---- contacts ----------------------------------------------------------------------------------
-
 }  // namespace
+
+// ---- contacts ----------------------------------------------------------------------------------
 
 void Physics::BuildProxies() {
   State& s = S();

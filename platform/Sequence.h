@@ -9,6 +9,11 @@
 //     co_await OtherSequence();              // runs the inner one to its end, inside this one
 //   }
 //
+// A lambda written inside a co_await expression captures by reference only (or plain values such
+// as ints and pointers): GCC 12 destroys such a closure twice, so a captured shared_ptr or string
+// would be released twice. The locals it refers to live in the sequence's frame, which outlives
+// the wait.
+//
 // A sequence is started by a component (owned) or with StartFree (free-running). Starting runs
 // it synchronously up to its first wait. Every wait lasts at least until the next frame.
 // Frame, game-time, real-time and condition waits resume in the frame's sequence phase (after

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "PhysicsFixture.h"
 #include "platform/Collider.h"
+#include "platform/Tween.h"
 
 using namespace eng;
 using physics_test::g_log;
@@ -44,6 +46,30 @@ TEST_F(PhysicsContacts, MoverWrittenEachFrameEntersOnceStaysOnLaterStepsAndExits
   // x = -1.25 is the first step inside, 1.25 the last.
   EXPECT_EQ(frames, (std::vector<Log>{none, none, none, none, enter, stay, stay, stay, stay, stay, exit, none,
                                       none}));
+}
+
+TEST_F(PhysicsContacts, MoverDrivenByATweenEntersStaysAndExitsAsItsStepsSeeIt) {
+  Gate("Gate", {0, 0, 0}, {2, 2, 2});
+  SphereCollider* mover = Mover("Mover", {-3.25f, 0, 0});
+  Tweens::Move(mover->transform(), {3.25f, 0, 0}, 1.0f).SetEase(Ease::Linear);
+  const Log enter{"Gate.Enter(Mover)", "Mover.Enter(Gate)"};
+  const Log stay{"Gate.Stay(Mover)", "Mover.Stay(Gate)"};
+  const Log exit{"Gate.Exit(Mover)", "Mover.Exit(Gate)"};
+  std::vector<Log> heard;
+  std::vector<Log> expected;
+  bool wasInside = false;
+  int touchingSteps = 0;
+  for (int frame = 0; frame < 80; ++frame) {
+    // The step runs before the tween phase, so it sees where the last frame's tween left it.
+    const bool inside = std::fabs(mover->transform().position().x) <= 1.5f;
+    Frames(1);
+    heard.push_back(TakeLog());
+    expected.push_back(inside ? (wasInside ? stay : enter) : (wasInside ? exit : Log{}));
+    touchingSteps += inside ? 1 : 0;
+    wasInside = inside;
+  }
+  EXPECT_GT(touchingSteps, 20);
+  EXPECT_EQ(heard, expected);
 }
 
 TEST_F(PhysicsContacts, MoverTeleportedAcrossATriggerWithinOneStepNeverEnters) {

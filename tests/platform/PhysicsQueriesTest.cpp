@@ -9,6 +9,8 @@ using physics_test::Make;
 
 namespace {
 
+using NameList = std::vector<std::string>;
+
 class PhysicsQueries : public physics_test::PhysicsTest {
  protected:
   static SphereCollider* Ball(const std::string& name, const glm::vec3& at, float radius = 0.5f,
@@ -19,12 +21,11 @@ class PhysicsQueries : public physics_test::PhysicsTest {
     s->radius = radius;
     return s;
   }
-  static std::vector<std::string> Names(const std::vector<Collider*>& found) {
-    std::vector<std::string> out;
+  static NameList Names(const std::vector<Collider*>& found) {
+    NameList out;
     for (Collider* c : found) out.push_back(c->gameObject()->name);
     return out;
   }
-  using Names_t = std::vector<std::string>;
 };
 
 TEST_F(PhysicsQueries, OverlapSphereIncludesTriggersSkipsWhatIsOffAndHonoursTheMask) {
@@ -37,11 +38,11 @@ TEST_F(PhysicsQueries, OverlapSphereIncludesTriggersSkipsWhatIsOffAndHonoursTheM
   Ball("OtherLayer", {0, 0, -1}, 0.5f, 3);
   Ball("Far", {10, 0, 0});
 
-  EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f)), (Names_t{"Solid", "Zone", "OtherLayer"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f)), (NameList{"Solid", "Zone", "OtherLayer"}));
   EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f, Physics::kAllLayers, false)),
-            (Names_t{"Solid", "OtherLayer"}));
-  EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f, 1u << 3)), (Names_t{"OtherLayer"}));
-  EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f, ~(1u << 3))), (Names_t{"Solid", "Zone"}));
+            (NameList{"Solid", "OtherLayer"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f, 1u << 3)), (NameList{"OtherLayer"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.0f, ~(1u << 3))), (NameList{"Solid", "Zone"}));
   EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 0.0f).empty()) << "a query with no volume finds nothing";
 }
 
@@ -61,9 +62,9 @@ TEST_F(PhysicsQueries, OverlapBoxIsRotated) {
   Ball("AlongZ", {0, 0, 3});
   Ball("AlongX", {3, 0, 0});
   const glm::vec3 half(0.25f, 0.25f, 4.0f);  // a long beam down z
-  EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 0}, half)), (Names_t{"AlongZ"}));
+  EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 0}, half)), (NameList{"AlongZ"}));
   const glm::quat quarterTurn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-  EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 0}, half, quarterTurn)), (Names_t{"AlongX"}));
+  EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 0}, half, quarterTurn)), (NameList{"AlongX"}));
 }
 
 TEST_F(PhysicsQueries, RaycastReturnsTheNearestHitItsMaskAllows) {
