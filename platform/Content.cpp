@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/JsonValue.h"
 #include "platform/Log.h"
 
 namespace eng::content {
@@ -22,58 +23,26 @@ std::filesystem::path& AssetsOverride() {
   return dir;
 }
 
-// The JSON type, with the value for numbers: "number 2.5" says more than "number" to someone
-// who wrote 2.5 for a count.
-std::string Describe(const json& value) {
-  if (value.is_number()) return fmt::format("number {}", value.dump());
-  return value.type_name();
-}
+using json_value::Describe;
 
 // Converts a JSON value, or says what is wrong with it ("should be ... but is ...").
 template <class T>
 std::optional<T> Convert(const json& value, std::string& problem);
-
 template <>
 std::optional<int> Convert<int>(const json& value, std::string& problem) {
-  if (value.is_number_unsigned()) {
-    const auto u = value.get<std::uint64_t>();
-    if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
-  } else if (value.is_number_integer()) {
-    const auto i = value.get<std::int64_t>();
-    if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
-      return static_cast<int>(i);
-  } else {
-    problem = fmt::format("should be an integer but is {}", Describe(value));
-    return std::nullopt;
-  }
-  problem = fmt::format("should be a 32-bit integer but is {}", Describe(value));
-  return std::nullopt;
+  return json_value::ToInt(value, problem);
 }
-
 template <>
 std::optional<float> Convert<float>(const json& value, std::string& problem) {
-  if (value.is_number()) {
-    const auto d = value.get<double>();
-    if (std::abs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
-    problem = fmt::format("should be a 32-bit number but is {}", Describe(value));
-    return std::nullopt;
-  }
-  problem = fmt::format("should be a number but is {}", Describe(value));
-  return std::nullopt;
+  return json_value::ToFloat(value, problem);
 }
-
 template <>
 std::optional<bool> Convert<bool>(const json& value, std::string& problem) {
-  if (value.is_boolean()) return value.get<bool>();
-  problem = fmt::format("should be a boolean but is {}", Describe(value));
-  return std::nullopt;
+  return json_value::ToBool(value, problem);
 }
-
 template <>
 std::optional<std::string> Convert<std::string>(const json& value, std::string& problem) {
-  if (value.is_string()) return value.get<std::string>();
-  problem = fmt::format("should be a string but is {}", Describe(value));
-  return std::nullopt;
+  return json_value::ToString(value, problem);
 }
 
 void FieldError(std::string_view where, std::string_view key, std::string_view problem) {
