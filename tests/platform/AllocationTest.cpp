@@ -1,5 +1,6 @@
-// Counts heap allocations while tweens run. The replaced operator new counts only while a test
-// turns counting on; everywhere else in this program it is plain malloc and free.
+// Counts heap allocations while the frame runs: tweens alone, then a battle-like frame. The replaced operator
+// new counts only while a test turns counting on; everywhere else in this program it is plain malloc and
+// free.
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -7,6 +8,12 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "platform/BoxCollider.h"
+#include "platform/NavMeshAgent.h"
+#include "platform/NavMeshSource.h"
+#include "platform/Physics.h"
+#include "platform/Rigidbody.h"
+#include "platform/SphereCollider.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
@@ -114,4 +121,62 @@ TEST_F(TweenAllocTest, RunningTweensAllocateNothingPerFrame) {
   EXPECT_EQ(allocations.load(), 0);
   EXPECT_EQ(Tweens::ActiveCount(), running - 200);  // the short ones ended and were compacted away
   EXPECT_GT(events, 0);
+}
+
+namespace {
+
+// An idle component that also runs a looping timed sequence, like most of the battle's units.
+class Marcher : public Component {
+ public:
+  int steps = 0;
+  void Start() override { StartCoroutine(March()); }
+  void Update() override { transform().Translate({0.0f, 0.0f, 0.001f}); }
+
+ private:
+  Sequence March() {
+    for (;;) {
+      co_await WaitFrames{1};
+      ++steps;
+      co_await WaitGameSeconds{0.05f};
+    }
+  }
+};
+
+}  // namespace
+
+using FrameAllocTest = EngineTest;
+
+TEST_F(FrameAllocTest, ABattleLikeFrameAllocatesNothingInItsSteadyState) {
+  GameObject* ground = CreateGameObject("ground");
+  ground->AddComponent<NavMeshSource>()->size = {60.0f, 1.0f, 120.0f};
+  // A trigger field over where the units start, so contacts stay, exit and enter while counting.
+  GameObject* field = CreateGameObject("field");
+  field->transform().localPosition = {0.0f, 0.0f, 40.0f};
+  auto* trigger = field->AddComponent<BoxCollider>();
+  trigger->isTrigger = true;
+  trigger->size = {30.0f, 4.0f, 24.0f};
+  std::vector<Marcher*> marchers;
+  for (int i = 0; i < 100; ++i) {
+    GameObject* unit = CreateGameObject("unit");
+    unit->transform().localPosition = {static_cast<float>(i % 10) * 2.0f - 9.0f, 0.0f, 40.0f + (i / 10)};
+    unit->AddComponent<SphereCollider>()->radius = 0.5f;
+    unit->AddComponent<Rigidbody>()->isKinematic = true;
+    marchers.push_back(unit->AddComponent<Marcher>());
+    if (i % 2 == 0) {
+      unit->AddComponent<NavMeshAgent>();
+    } else {
+      Tweens::Move(unit->transform(), {0.0f, 0.0f, -50.0f}, 100.0f);
+    }
+  }
+  Frames(2);
+  for (NavMeshAgent* agent : FindObjectsOfType<NavMeshAgent>()) agent->SetDestination({0.0f, 0.0f, -50.0f});
+  Frames(120);  // paths planned, contacts made, every buffer at its working size
+
+  allocations = 0;
+  counting = true;
+  Frames(60);
+  counting = false;
+  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_GT(marchers.front()->steps, 20);
+  EXPECT_GT(Physics::TouchingPairCount(), 0);
 }
