@@ -64,7 +64,7 @@ void Engine::Frame(std::int64_t realUnits) {
       break;
     }
     World::RunFixedUpdates();
-      Physics::Step();
+    Physics::Step();
   }
   World::RunUpdates();
   Sequences::ResumeTimed();
