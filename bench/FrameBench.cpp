@@ -1,4 +1,6 @@
 // The frame loop's own cost: 10,000 active objects whose frame update does nothing.
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include "platform/Engine.h"
@@ -23,5 +25,42 @@ void BM_FrameLoop(benchmark::State& state) {
   eng::Engine::Reset();
 }
 BENCHMARK(BM_FrameLoop)->Arg(0)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+class Walker : public eng::Component {
+ public:
+  void Start() override { StartCoroutine(Walk()); }
+
+ private:
+  eng::Sequence Walk() {
+    for (;;) co_await eng::WaitFrames{1};
+  }
+};
+
+// A wave cleared at once: every unit, each running its own sequence, destroyed in one frame.
+void BM_DestroyWave(benchmark::State& state) {
+  eng::log::SetConsoleEnabled(false);
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    eng::Engine::Reset();
+    std::vector<eng::GameObject*> units;
+    for (int i = 0; i < count; ++i) {
+      eng::GameObject* unit = eng::CreateGameObject("unit");
+      unit->AddComponent<Walker>();
+      unit->AddComponent<Idle>();
+      units.push_back(unit);
+    }
+    eng::Engine::Frame();
+    state.ResumeTiming();
+    for (eng::GameObject* unit : units) eng::Destroy(unit);
+    eng::Engine::Frame();
+  }
+  eng::Engine::Reset();
+}
+BENCHMARK(BM_DestroyWave)->Arg(300)->Arg(2'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -46,6 +46,8 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend class Sequences;
+  SequenceRunner* ownedSequences_ = nullptr;  // head of the list of sequences it owns
   GameObject* owner_ = nullptr;
   std::uint64_t serial_ = 0;
   bool enabled_ = true;

@@ -16,7 +16,10 @@ struct SequenceRunner {
   std::uint64_t id = 0;
   std::coroutine_handle<Sequence::promise_type> root;
   std::coroutine_handle<> leaf;  // the innermost sequence, the one that waits
-  const Component* owner = nullptr;
+  Component* owner = nullptr;
+  SequenceRunner* prevOwned = nullptr;  // the owner's list; linked while owner is set
+  SequenceRunner* nextOwned = nullptr;
+  bool linked = false;
   ObjectRef ownerRef;
   bool owned = false;
   bool stopOnDeactivate = false;
@@ -77,7 +80,7 @@ void Cancel(SequenceRunner& r) {
 
 }  // namespace
 
-SequenceHandle LaunchSequence(Sequence sequence, const Component* owner, bool stopOnDeactivate) {
+SequenceHandle Sequences::Launch(Sequence sequence, Component* owner, bool stopOnDeactivate) {
   if (!sequence.Valid()) return {};
   State& s = S();
   std::unique_ptr<SequenceRunner> r;
@@ -92,9 +95,11 @@ SequenceHandle LaunchSequence(Sequence sequence, const Component* owner, bool st
   r->root = std::exchange(sequence.handle_, {});
   r->root.promise().runner = r.get();
   r->leaf = r->root;
-  r->owner = owner;
   r->owned = owner != nullptr;
-  if (owner) r->ownerRef = owner->Ref();
+  if (owner) {
+    r->ownerRef = owner->Ref();
+    Link(r.get(), owner);
+  }
   r->stopOnDeactivate = stopOnDeactivate;
   SequenceRunner* raw = r.get();
   s.runners.push_back(std::move(r));
@@ -219,22 +224,45 @@ void SequenceHandle::Stop() const {
   if (SequenceRunner* r = id_ ? Find(id_) : nullptr) Cancel(*r);
 }
 
-SequenceHandle Sequences::StartFree(Sequence sequence) {
-  return LaunchSequence(std::move(sequence), nullptr, false);
-}
+SequenceHandle Sequences::StartFree(Sequence sequence) { return Launch(std::move(sequence), nullptr, false); }
 
 SequenceHandle Sequences::Start(Component* owner, Sequence sequence, bool stopOnDeactivate) {
-  return LaunchSequence(std::move(sequence), owner, stopOnDeactivate);
+  return Launch(std::move(sequence), owner, stopOnDeactivate);
 }
 
-void Sequences::StopOwnedBy(const Component* owner) {
-  for (auto& r : S().runners)
-    if (r->owned && r->owner == owner && !r->done) Cancel(*r);
+void Sequences::Link(SequenceRunner* runner, Component* owner) {
+  runner->owner = owner;
+  runner->prevOwned = nullptr;
+  runner->nextOwned = owner->ownedSequences_;
+  if (runner->nextOwned) runner->nextOwned->prevOwned = runner;
+  owner->ownedSequences_ = runner;
+  runner->linked = true;
 }
 
-void Sequences::StopOnDeactivate(const Component* owner) {
-  for (auto& r : S().runners)
-    if (r->owned && r->owner == owner && r->stopOnDeactivate && !r->done) Cancel(*r);
+void Sequences::Unlink(SequenceRunner* runner) {
+  if (!runner->linked) return;
+  if (runner->prevOwned) {
+    runner->prevOwned->nextOwned = runner->nextOwned;
+  } else {
+    runner->owner->ownedSequences_ = runner->nextOwned;
+  }
+  if (runner->nextOwned) runner->nextOwned->prevOwned = runner->prevOwned;
+  runner->prevOwned = runner->nextOwned = nullptr;
+  runner->linked = false;
+}
+
+// Called while the owner is still in memory (its destruction, before the free), so every runner
+// still linked at compaction or reset has a live owner.
+void Sequences::StopOwnedBy(Component* owner) {
+  while (SequenceRunner* r = owner->ownedSequences_) {
+    Unlink(r);
+    if (!r->done) Cancel(*r);
+  }
+}
+
+void Sequences::StopOnDeactivate(Component* owner) {
+  for (SequenceRunner* r = owner->ownedSequences_; r; r = r->nextOwned)
+    if (r->stopOnDeactivate && !r->done) Cancel(*r);
 }
 
 void Sequences::ResumeTimed() {
@@ -283,6 +311,7 @@ void Sequences::Compact() {
   std::size_t out = 0;
   for (std::size_t i = 0; i < s.runners.size(); ++i) {
     if (s.runners[i]->done && !s.runners[i]->running) {
+      Unlink(s.runners[i].get());
       Destroy(*s.runners[i]);
       s.spare.push_back(std::move(s.runners[i]));
     } else {
@@ -295,7 +324,10 @@ void Sequences::Compact() {
 
 void Sequences::Clear() {
   State& s = S();
-  for (auto& r : s.runners) Destroy(*r);
+  for (auto& r : s.runners) {
+    Unlink(r.get());
+    Destroy(*r);
+  }
   s.runners.clear();
   s.spare.clear();
   s.stack.clear();

@@ -69,7 +69,6 @@ class Sequence {
  private:
   friend struct SequenceRunner;
   friend class Sequences;
-  friend SequenceHandle LaunchSequence(Sequence, const Component*, bool);
   std::coroutine_handle<promise_type> handle_;
 };
 
@@ -139,8 +138,8 @@ class Sequences {
   static SequenceHandle StartFree(Sequence sequence);
   static SequenceHandle Start(Component* owner, Sequence sequence, bool stopOnDeactivate);
 
-  static void StopOwnedBy(const Component* owner);
-  static void StopOnDeactivate(const Component* owner);  // only those started with the option
+  static void StopOwnedBy(Component* owner);
+  static void StopOnDeactivate(Component* owner);  // only those started with the option
 
   // Frame phases, called by the frame loop.
   static void ResumeTimed();
@@ -149,6 +148,13 @@ class Sequences {
   static void Clear();  // cancels everything (world reset)
 
   static int RunningCount();
+
+ private:
+  static SequenceHandle Launch(Sequence sequence, Component* owner, bool stopOnDeactivate);
+  // Each component keeps the sequences it owns in an intrusive list, so destroying it costs its
+  // own sequences, not a scan of every running one.
+  static void Link(SequenceRunner* runner, Component* owner);
+  static void Unlink(SequenceRunner* runner);
 };
 
 }  // namespace eng

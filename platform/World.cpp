@@ -272,6 +272,7 @@ void World::Reset() {
     RunDestruction();
   }
   if (!objects_.empty()) log::Error("World reset left objects behind; freeing them");
+  Sequences::Clear();  // while every owner is still in memory
   objects_.clear();
   all_.clear();
   updaters_.clear();
@@ -283,7 +284,6 @@ void World::Reset() {
   componentDestroyQueue_.clear();
   buildTargets_.clear();
   buildDepth_ = 0;
-  Sequences::Clear();
 }
 
 }  // namespace eng

@@ -139,3 +139,22 @@ TEST_F(SequenceTiming, HandleStopsAndReportsRunning) {
   Frames(2);
   EXPECT_EQ(steps.size(), 1u);
 }
+
+TEST_F(SequenceTiming, EachOwnerStopsOnlyItsOwnSequencesWhateverEndedBefore) {
+  Host* other = CreateGameObject("other")->AddComponent<Host>();
+  std::vector<std::string> mine, theirs, brief;
+  auto once = [](std::vector<std::string>& out) -> Sequence {
+    co_await WaitFrames{1};
+    out.push_back("ended");
+  };
+  host->StartCoroutine(once(brief));  // ends and is recycled before its owner goes
+  host->StartCoroutine(Steps(mine));
+  other->StartCoroutine(Steps(theirs));
+  Frames(1);
+  Destroy(host->gameObject());
+  Frames(3);
+  EXPECT_EQ(brief, (std::vector<std::string>{"ended"}));
+  EXPECT_EQ(mine.size(), 2u);  // "before", "after frame 1", then stopped
+  EXPECT_EQ(theirs.size(), 3u);
+  EXPECT_EQ(eng::Sequences::RunningCount(), 0);
+}
