@@ -6,14 +6,16 @@
 // never written reads as its default; a key holding a text reads as the default too (the store
 // logs a warning).
 //
-//   property                    key                        default
-//   ShouldShowWeaponTutorial    "ShouldShowWeaponTutorial" false
-//   FirstTimeReceivingChest     "FirstTimeReceivingChest"  true
-//   ShouldTriggerChestTutorial  "ChestTutorial"            false
-//   ShouldReceiveFreeMystery    "FreeMystery"              true
-//   CurrentLevel                "CompleteLevel"            -1 (zero-based next level; -1 before the first
-//   win) Coins                       "Coins"                    0 LevelAttempts               "LevelAttempts"
-//   0 Haptics                     "Haptics"                  true Sounds                      "Sounds" true
+//   property                    key                         default
+//   ShouldShowWeaponTutorial    "ShouldShowWeaponTutorial"  false
+//   FirstTimeReceivingChest     "FirstTimeReceivingChest"   true
+//   ShouldTriggerChestTutorial  "ChestTutorial"             false
+//   ShouldReceiveFreeMystery    "FreeMystery"               true
+//   CurrentLevel                "CompleteLevel"             -1 (zero-based next level; -1: none finished)
+//   Coins                       "Coins"                     0
+//   LevelAttempts               "LevelAttempts"             0
+//   Haptics                     "Haptics"                   true
+//   Sounds                      "Sounds"                    true
 //   OnboardingShown             written to "OnBoardingStarted"; read as CurrentLevel != -1
 #include <cstdint>
 

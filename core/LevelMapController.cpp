@@ -39,12 +39,13 @@ eng::Sequence LevelMapController::LoadLevelSequence() {
   SetMapObjectsActive(false);
   const bool pending = GameVisualsAsync && !GameVisualsAsync->isDone();
   if (pending) GameVisualsAsync->SetAllowSceneActivation(true);
-  eng::SceneManager::LoadSceneAsync("GamePlay", eng::LoadSceneMode::Additive);
+  // Plain loads: the battle and, when needed, its scenery become live on the next frame.
+  eng::SceneManager::LoadScene("GamePlay", eng::LoadSceneMode::Additive);
   if (!pending) {
     if (eng::Scene* visuals = eng::SceneManager::GetSceneByName("GameVisuals")) {
       for (eng::GameObject* root : visuals->GetRootGameObjects()) root->SetActive(true);
     } else {
-      eng::SceneManager::LoadSceneAsync("GameVisuals", eng::LoadSceneMode::Additive);
+      eng::SceneManager::LoadScene("GameVisuals", eng::LoadSceneMode::Additive);
     }
   }
   GameVisualsAsync.reset();

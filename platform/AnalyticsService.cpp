@@ -11,10 +11,15 @@
 
 namespace eng {
 
-bool AnalyticsService::IsRemoteConfigsReady() { return Time::frameCount() >= 1; }
+bool AnalyticsService::IsRemoteConfigsReady() {
+  publisher_detail::TraceQuery("IsRemoteConfigsReady", nlohmann::ordered_json::object());
+  return Time::frameCount() >= 1;
+}
 
 std::string AnalyticsService::GetRemoteConfigsValueAsString(std::string_view key,
                                                             std::string_view defaultValue) {
+  publisher_detail::TraceQuery("GetRemoteConfigsValueAsString",
+                               {{"key", key}, {"defaultValue", defaultValue}});
   const nlohmann::json* record = Pallimor::FindRecord(kRecordName);
   if (record == nullptr) return std::string(defaultValue);
   if (!record->is_object()) {

@@ -118,6 +118,7 @@ void Pallimor::RaiseInitFinished() {
 
 void Pallimor::SubscribeOnInitFinishedEvent(const Object* owner, std::function<void()> handler,
                                             const void* key) {
+  publisher_detail::TraceQuery("SubscribeOnInitFinishedEvent", ordered_json::object());
   if (!handler) return;
   if (S().initFinished) {
     if (owner == nullptr || owner->Alive()) handler();
@@ -132,6 +133,7 @@ void Pallimor::SubscribeOnInitFinishedEvent(const Object* owner, std::function<v
 }
 
 void Pallimor::UnSubscribeOnInitFinishedEvent(const Object* owner, const void* key) {
+  publisher_detail::TraceQuery("UnSubscribeOnInitFinishedEvent", ordered_json::object());
   State& s = S();
   const ObjectRef ref = owner ? owner->Ref() : ObjectRef{};
   // The last matching subscription goes, as with the event hubs.
@@ -150,6 +152,14 @@ void Pallimor::UnSubscribeOnInitFinishedEvent(const Object* owner, const void* k
 // ---- remote records ----------------------------------------------------------------------------
 
 namespace publisher_detail {
+
+void TraceQuery(std::string_view op, nlohmann::ordered_json args) {
+  if (!trace::Enabled()) return;
+  auto r = trace::Begin("publisher");
+  r["op"] = op;
+  r["args"] = std::move(args);
+  trace::Write(r);
+}
 
 void RecordNotAnObject(std::string_view record, const nlohmann::json& value) {
   log::Error(

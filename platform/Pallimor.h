@@ -1,8 +1,10 @@
 #pragma once
 // The publisher services layer, as a local service: start-up notification, remote records,
-// analytics calls and interstitials. Every call the game makes is kept in Calls() and traced as
+// analytics calls and interstitials. Every call the game makes is traced as
 //   {"k":"publisher","op":<call>,"args":{<parameter>: <value>, ...}}
 // with the arguments by their parameter names, in order; a property map is left out when empty.
+// The reports and ads (not the record look-ups, readiness checks and subscriptions) are also
+// kept in Calls().
 //
 // Start-up: Install() keeps one PublisherServices object across scene loads. Its first Update
 // (frame 1 when installed by the start-up scene, after every start hook of that scene) raises
@@ -49,6 +51,9 @@ namespace publisher_detail {
 void RecordNotAnObject(std::string_view record, const nlohmann::json& value);
 void RecordNotAList(std::string_view record, const nlohmann::json& value);
 void ElementNotAnObject(std::string_view record, std::size_t index, const nlohmann::json& value);
+// Traces a call that asks the layer something (records, readiness, subscriptions); unlike the
+// reports and ads, it is not kept in Calls().
+void TraceQuery(std::string_view op, nlohmann::ordered_json args);
 }  // namespace publisher_detail
 
 class Pallimor {
@@ -81,6 +86,7 @@ class Pallimor {
 
   template <class T>
   static T GetItemOrDefault() {
+    publisher_detail::TraceQuery("GetItemOrDefault", {{"type", T::kRecordName}});
     T item{};
     const nlohmann::json* object = FindRecord(T::kRecordName);
     if (object == nullptr) return item;
@@ -96,6 +102,7 @@ class Pallimor {
   // and skipped, a value that is not an array is logged and gives an empty list.
   template <class T>
   static std::vector<T> GetItemsOrDefaults() {
+    publisher_detail::TraceQuery("GetItemsOrDefaults", {{"type", T::kRecordName}});
     std::vector<T> items;
     const nlohmann::json* list = FindRecord(T::kRecordName);
     if (list == nullptr) return items;

@@ -143,7 +143,7 @@ std::coroutine_handle<> Sequence::await_suspend(std::coroutine_handle<promise_ty
 std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
-  if (p.continuation) {
+  if (p.continuation && !p.failed) {
     if (p.runner) p.runner->leaf = p.continuation;
     return p.continuation;
   }
@@ -159,7 +159,8 @@ void Sequence::promise_type::unhandled_exception() {
   } catch (...) {
     log::Error("A timed sequence failed");
   }
-  // The sequence ends; the frame goes on.
+  // The sequence ends, and so do the ones awaiting it; the frame goes on.
+  failed = true;
 }
 
 // ---- waits ----------------------------------------------------------------------------------
@@ -285,7 +286,21 @@ void Sequences::ResumeTimed() {
         due = Time::realUnits() - r.since >= r.amount;
         break;
       case WaitKind::Condition:
-        due = !r.condition || r.condition() == r.conditionValue;
+        if (r.condition) {
+          // The condition may end this very sequence (destroy its object, stop its handle):
+          // counted as running, it is only marked, and its frame and the condition itself stay
+          // in place until the call returns.
+          r.running = true;
+          const bool value = r.condition();
+          r.running = false;
+          if (r.done) {
+            Destroy(r);
+            continue;
+          }
+          due = value == r.conditionValue;
+        } else {
+          due = true;
+        }
         break;
       default:
         break;

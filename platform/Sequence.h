@@ -36,6 +36,7 @@ class Sequence {
   struct promise_type {
     std::coroutine_handle<> continuation;  // the sequence awaiting this one, if any
     SequenceRunner* runner = nullptr;
+    bool failed = false;  // threw: the sequences awaiting it end too
 
     Sequence get_return_object() {
       return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));

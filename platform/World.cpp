@@ -62,6 +62,9 @@ void World::Attach(GameObject* owner, std::unique_ptr<Component> component, bool
   Component* c = component.get();
   c->owner_ = owner;
   c->serial_ = nextSerial_++;
+  // Added to an object already destroyed: absent from the start and freed with its object, so
+  // no phase list keeps it past the free.
+  if (!owner->Alive()) c->MarkDead();
   owner->components_.push_back(std::move(component));
   all_.push_back(c);
   if (updates) updaters_.push_back(c);
@@ -113,7 +116,16 @@ void World::PropagateActive(GameObject* go) {
       }
     }
   }
-  for (std::size_t i = 0; i < go->children_.size(); ++i) PropagateActive(go->children_[i]);
+  // A hook may destroy or reparent a child, so walk the children as they were. The snapshot
+  // lives on a shared stack (nested calls push above it and pop back), so steady-state toggles
+  // allocate nothing.
+  static std::vector<GameObject*> stack;
+  const std::size_t first = stack.size();
+  stack.insert(stack.end(), go->children_.begin(), go->children_.end());
+  const std::size_t last = stack.size();
+  for (std::size_t i = first; i < last; ++i)
+    if (stack[i]->parent_ == go) PropagateActive(stack[i]);
+  stack.resize(first);
 }
 
 // ---- destruction -----------------------------------------------------------------------------
@@ -166,6 +178,14 @@ void World::DontDestroyOnLoad(GameObject* go) {
   kept->roots_.push_back(go);
 }
 
+void World::RunDestroyHooks(Component* c) {
+  if (c->enableCalled_) CallDisable(c);
+  if (c->awoken_) {
+    c->awoken_ = false;
+    c->OnDestroy();
+  }
+}
+
 void World::RunDestroyHooks(GameObject* go) {
   for (std::size_t i = 0; i < go->components_.size(); ++i) {
     Component* c = go->components_[i].get();
@@ -191,16 +211,14 @@ void World::Free(GameObject* go) {
 }
 
 void World::RunDestruction() {
-  // Hooks may destroy more; those are handled in the same pass.
-  for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
-    Component* c = componentDestroyQueue_[i];
-    if (c->enableCalled_) CallDisable(c);
-    if (c->awoken_) {
-      c->awoken_ = false;
-      c->OnDestroy();
-    }
+  // Hooks may destroy more, objects or components; those are handled in the same pass.
+  std::size_t components = 0, objects = 0;
+  while (components < componentDestroyQueue_.size() || objects < destroyQueue_.size()) {
+    if (components < componentDestroyQueue_.size())
+      RunDestroyHooks(componentDestroyQueue_[components++]);
+    else
+      RunDestroyHooks(destroyQueue_[objects++]);
   }
-  for (std::size_t i = 0; i < destroyQueue_.size(); ++i) RunDestroyHooks(destroyQueue_[i]);
   if (componentDestroyQueue_.empty() && destroyQueue_.empty()) return;
 
   // Drop every dead component from the phase lists before the memory goes.

@@ -51,6 +51,7 @@ class World {
   static void CallEnable(Component* c);
   static void CallDisable(Component* c);
   static void MarkDestroyed(GameObject* object);
+  static void RunDestroyHooks(Component* component);
   static void RunDestroyHooks(GameObject* object);
   static void Free(GameObject* object);
   static void DetachFromParentOrScene(GameObject* object);

@@ -3,12 +3,25 @@
 #include "FlowFixture.h"
 #include "core/DataManager.h"
 #include "core/RemoteConfigLoader.h"
+#include "core/ThemeDecoration.h"
+#include "platform/Application.h"
+#include "platform/Screen.h"
+#include "platform/World.h"
 
 namespace {
 
 const nlohmann::json kWaveLevel = {{"SkardenLevelsConfig", {{"IsEnabled", true}}}};
 // The level-map mode only enters a battle by itself on the very first run; this mode always does.
 const nlohmann::json kUpgradable = {{"UpgradebaleCardsConfig", {{"IsEnabled", true}}}};
+
+// A decoration of that theme, made as content makes it: its number is set before its creation hook.
+eng::Handle<ThemeDecoration> MakeDecoration(int number) {
+  eng::World::BeginBuild();
+  auto* decoration = eng::CreateGameObject("Decoration")->AddComponent<ThemeDecoration>();
+  decoration->Number = number;
+  eng::World::EndBuild();
+  return decoration;
+}
 
 std::vector<std::string> PublisherOps() {
   std::vector<std::string> ops;
@@ -160,7 +173,71 @@ TEST_F(FlowTest, LevelReportsCountFromOneAtTheStartAndFromTheSavedLevelAtTheEnd)
   EXPECT_EQ((*started)["args"]["levelNumber"], "1");
   EXPECT_EQ((*finished)["args"]["levelNumber"], "-1");
   EXPECT_EQ((*finished)["args"]["levelComplete"], false);
-  EXPECT_FALSE((*finished)["args"]["eventProperties"].contains("CurrentWave"));  // no wave generator
+  // In this order; no wave generator, so no "CurrentWave"; nothing bought, so every index is 0.
+  EXPECT_EQ((*finished)["args"]["eventProperties"].dump(),
+            R"({"CurrentCoins":"0","FireRate":"0","Damage":"0","Health":"0"})");
+}
+
+TEST_F(FlowTest, TheFirstRunsScreenIsSavedOnceAndRenderedAtFourFifths) {
+  struct Case {
+    int savedWidth, savedHeight;  // 0: nothing saved yet
+    int screenWidth, screenHeight;
+    int renderWidth, renderHeight;
+  };
+  const Case cases[] = {
+      {0, 0, 1080, 2340, 864, 1872},
+      {0, 0, 1081, 2341, 864, 1872},        // truncated
+      {1000, 2000, 1080, 2340, 800, 1600},  // a later run keeps the first run's size
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screenWidth);
+    TearDown();
+    SetUp();
+    if (c.savedHeight != 0) {
+      eng::Store().SetInt("HeightPix", c.savedHeight);
+      eng::Store().SetInt("WidthPix", c.savedWidth);
+    }
+    eng::Screen::SetSize(c.screenWidth, c.screenHeight);
+    GameManager* gm = StartBattle();
+    ASSERT_NE(gm, nullptr);
+    const int height = c.savedHeight != 0 ? c.savedHeight : c.screenHeight;
+    const int width = c.savedWidth != 0 ? c.savedWidth : c.screenWidth;
+    EXPECT_EQ(eng::Store().GetInt("HeightPix"), height);
+    EXPECT_EQ(eng::Store().GetInt("WidthPix"), width);
+    EXPECT_EQ(gm->HeightPix, height);
+    EXPECT_EQ(gm->WidthPix, width);
+    EXPECT_EQ(eng::Screen::renderWidth(), c.renderWidth);
+    EXPECT_EQ(eng::Screen::renderHeight(), c.renderHeight);
+    EXPECT_TRUE(eng::Screen::fullScreen());
+    EXPECT_EQ(eng::Application::targetFrameRate, 60);
+  }
+}
+
+TEST_F(FlowTest, ThemeDecorationsGoWhenTheBattlesThemeDiffers) {
+  // Before any battle: one of each number is kept, across the start-up scene loads too.
+  eng::Handle<ThemeDecoration> three = MakeDecoration(3);
+  eng::Handle<ThemeDecoration> secondThree = MakeDecoration(3);
+  eng::Handle<ThemeDecoration> four = MakeDecoration(4);
+  EXPECT_TRUE(three);
+  EXPECT_FALSE(secondThree);
+  GameManager* gm = StartBattle(kUpgradable);  // the battle content is theme 1
+  ASSERT_NE(gm, nullptr);
+  ASSERT_NE(gm->Theme, 3);
+  ASSERT_NE(gm->Theme, 4);
+  // The controller rechecks the theme-3 decoration, and the theme-4 one only when there is none.
+  EXPECT_FALSE(three);
+  EXPECT_TRUE(four);
+  eng::Handle<GameManager> first(gm);
+  gm->OnNextClick();  // a fresh battle: now there is no theme-3 decoration
+  Frames(5);
+  ASSERT_FALSE(first);
+  ASSERT_NE(GameManager::Instance(), nullptr);
+  EXPECT_FALSE(four);
+
+  // Made during a battle, a decoration is compared at once.
+  GameManager::Instance()->Theme = 4;
+  EXPECT_TRUE(MakeDecoration(4));
+  EXPECT_FALSE(MakeDecoration(3));
 }
 
 TEST_F(FlowTest, ARestartInTheWaveLevelModeReloadsTheBattleAndReportsTheLossOnce) {

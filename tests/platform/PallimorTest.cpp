@@ -115,8 +115,11 @@ TEST_F(PallimorTest, InitFinishedIsRaisedOnceInTheFirstFrameAfterTheStartHooks) 
   EXPECT_EQ(order, (std::vector<std::string>{"start", "init"}));
   Frames(3);
   EXPECT_EQ(order.size(), 2u);
-  ASSERT_EQ(trace.publisher.size(), 1u);
-  EXPECT_EQ(trace.publisher[0].dump(), R"({"f":1,"k":"publisher","op":"InitFinished","args":{}})");
+  // The subscription is traced when made (frame 0), the raise once, in frame 1.
+  ASSERT_EQ(trace.publisher.size(), 2u);
+  EXPECT_EQ(trace.publisher[0].dump(),
+            R"({"f":0,"k":"publisher","op":"SubscribeOnInitFinishedEvent","args":{}})");
+  EXPECT_EQ(trace.publisher[1].dump(), R"({"f":1,"k":"publisher","op":"InitFinished","args":{}})");
 
   // Late: runs at once, inside the call.
   bool late = false;

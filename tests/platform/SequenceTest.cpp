@@ -1,3 +1,5 @@
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -157,4 +159,58 @@ TEST_F(SequenceTiming, EachOwnerStopsOnlyItsOwnSequencesWhateverEndedBefore) {
   EXPECT_EQ(mine.size(), 2u);  // "before", "after frame 1", then stopped
   EXPECT_EQ(theirs.size(), 3u);
   EXPECT_EQ(eng::Sequences::RunningCount(), 0);
+}
+
+TEST_F(SequenceTiming, ConditionThatEndsItsOwnSequenceEndsItQuietly) {
+  struct Case {
+    const char* name;
+    bool stopOnDeactivate;
+    std::function<void(Host*, SequenceHandle)> end;
+  };
+  const Case cases[] = {
+      {"destroys its object", false, [](Host* h, SequenceHandle) { Destroy(h->gameObject()); }},
+      {"stops its handle", false, [](Host*, SequenceHandle s) { s.Stop(); }},
+      {"deactivates its object", true, [](Host* h, SequenceHandle) { h->gameObject()->SetActive(false); }},
+  };
+  for (const Case& c : cases) {
+    GameObject* go = CreateGameObject("owner");
+    Handle<GameObject> object(go);
+    Host* owner = go->AddComponent<Host>();
+    SequenceHandle handle;
+    int checks = 0;
+    bool after = false;
+    auto run = [&]() -> Sequence {
+      co_await WaitUntil{[&] {
+        ++checks;
+        c.end(owner, handle);
+        return checks > 1;  // reads the sequence's frame after ending it
+      }};
+      after = true;
+    };
+    handle = owner->StartCoroutine(run(), c.stopOnDeactivate);
+    Frames(3);
+    EXPECT_EQ(checks, 1) << c.name;
+    EXPECT_FALSE(after) << c.name;
+    EXPECT_FALSE(handle.IsRunning()) << c.name;
+    Destroy(object.Get());
+    Frames(1);
+  }
+}
+
+TEST_F(SequenceTiming, SequenceEndsWhenASequenceItAwaitsThrows) {
+  log::Capture capture;
+  auto inner = [&]() -> Sequence {
+    co_await WaitFrames{1};
+    throw std::runtime_error("no wave data");
+  };
+  auto outer = [&]() -> Sequence {
+    co_await inner();
+    steps.push_back("after inner");
+    co_await WaitFrames{1};
+  };
+  SequenceHandle h = host->StartCoroutine(outer());
+  Frames(3);
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "A timed sequence failed: no wave data"));
+  EXPECT_TRUE(steps.empty());
+  EXPECT_FALSE(h.IsRunning());
 }

@@ -49,6 +49,18 @@ TEST(FlowScenario, LevelMapModeGoesStraightIntoTheFirstBattle) {
   EXPECT_LT(mapLoad, mapLoaded);
   ASSERT_LT(mapLoaded, battle);
   EXPECT_EQ(run.records[battle]["mode"], "additive");
+  // The scenery is requested held back while the map starts and let go at the launch; the
+  // battle itself is a plain load, live on the next frame.
+  const int scenery = IndexOf(run, Scene("load", "GameVisuals"));
+  ASSERT_GE(scenery, 0);
+  EXPECT_LT(scenery, battle);
+  EXPECT_EQ(run.records[scenery]["async"], true);
+  const int allowed = IndexOf(run, Scene("allowed", "GameVisuals"));
+  EXPECT_LT(scenery, allowed);
+  EXPECT_LT(allowed, battle);
+  EXPECT_EQ(run.records[battle]["async"], false);
+  EXPECT_EQ(run.records[IndexOf(run, Scene("loaded", "GamePlay"))]["f"].get<int>(),
+            run.records[battle]["f"].get<int>() + 1);
   // 0.5 s after the map starts, then the battle's 0.2 s behind the overlay.
   EXPECT_GE(run.records[battle]["f"].get<int>() - run.records[mapLoaded]["f"].get<int>(), 42);
   EXPECT_EQ(IndexOf(run, Event("OnMainMenuShow")), -1);  // the very first run shows no menu
