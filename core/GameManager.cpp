@@ -86,12 +86,9 @@ void GameManager::OnDestroy() { InGameEditor::OnLevelChangeRequested.Unsubscribe
 void GameManager::OnGameStart() {
   if (IsGameStart) return;
   IsGameStart = true;
-  StartCoroutine(StartLoadArmy());
   GameEvents::GameStarted();
   GameEvents::ShowInGameMessage("敌人来了  ");
 }
-
-eng::Sequence GameManager::StartLoadArmy() { co_await eng::WaitFrames{1}; }
 
 // ---- a level's end --------------------------------------------------------------------------
 

@@ -52,7 +52,6 @@ class GameManager : public eng::Component {
   static const std::vector<std::string>& SoldierUpgradeKeys();
 
  private:
-  eng::Sequence StartLoadArmy();
   eng::Sequence WinSequence();
   eng::Sequence LoseSequence();
   void SendLevelFinished(bool levelComplete);

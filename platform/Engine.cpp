@@ -1,6 +1,5 @@
 #include "platform/Engine.h"
 
-#include <array>
 #include <vector>
 
 #include "platform/CameraRig.h"
@@ -21,7 +20,6 @@ namespace eng {
 namespace {
 
 struct LoopState {
-  std::array<std::vector<std::function<void()>>, static_cast<std::size_t>(Phase::Count)> systems;
   std::vector<std::function<void()>> quitListeners;
   bool quitting = false;
   std::int64_t wallTicksGiven = 0;  // wall-clock ticks already added for simulated real time
@@ -32,18 +30,10 @@ LoopState& L() {
   return l;
 }
 
-void Run(Phase phase) {
-  for (auto& work : L().systems[static_cast<std::size_t>(phase)]) work();
-}
-
 // A frame runs at most this many fixed steps; a longer stall drops the rest.
 constexpr int kMaxFixedStepsPerFrame = 8;
 
 }  // namespace
-
-void Engine::SetSystem(Phase phase, std::function<void()> work) {
-  L().systems[static_cast<std::size_t>(phase)].push_back(std::move(work));
-}
 
 void Engine::Frame(std::int64_t realUnits) {
   Time::BeginFrame(realUnits);
@@ -75,7 +65,6 @@ void Engine::Frame(std::int64_t realUnits) {
   World::RunDestruction();
   Sequences::Compact();
   CameraRig::Update();
-  Run(Phase::Render);
 }
 
 void Engine::Quit() {

@@ -4,8 +4,8 @@
 //   start hooks of objects first active since the last frame -> input snapshot -> hit test ->
 //   fixed steps (FixedUpdate, then physics and contacts) -> frame updates -> timed-sequence
 //   resumes -> tweens -> navigation -> late updates -> end-of-frame resumes -> destruction ->
-//   the camera rig's choice -> render.
-// Only a front end plugs in, at render; nothing else may reorder the frame.
+//   the camera rig's choice. A front end renders after Frame() returns; nothing else may reorder
+// the frame.
 #include <cstdint>
 #include <functional>
 
@@ -13,15 +13,10 @@
 
 namespace eng {
 
-enum class Phase { Render, Count };
-
 class Engine {
  public:
   // One frame of realUnits of real time (1/60,000 s each; headless always 1,000).
   static void Frame(std::int64_t realUnits = Time::kHeadlessRealUnitsPerFrame);
-
-  // A front end's work in its slot of the frame (drawing, at render); kept across resets.
-  static void SetSystem(Phase phase, std::function<void()> work);
 
   // The application-quit notification, once: every component's OnApplicationQuit, the quit
   // listeners, then the store is flushed.

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/GameObject.h"
+#include "platform/JsonValue.h"
 #include "platform/Log.h"
 #include "platform/Reset.h"
 #include "platform/Sequence.h"
@@ -163,17 +164,16 @@ void TraceQuery(std::string_view op, nlohmann::ordered_json args) {
 
 void RecordNotAnObject(std::string_view record, const nlohmann::json& value) {
   log::Error(
-      fmt::format("Remote record {} should be an object but is {}", record, remote_detail::Describe(value)));
+      fmt::format("Remote record {} should be an object but is {}", record, json_value::Describe(value)));
 }
 
 void RecordNotAList(std::string_view record, const nlohmann::json& value) {
-  log::Error(
-      fmt::format("Remote record {} should be a list but is {}", record, remote_detail::Describe(value)));
+  log::Error(fmt::format("Remote record {} should be a list but is {}", record, json_value::Describe(value)));
 }
 
 void ElementNotAnObject(std::string_view record, std::size_t index, const nlohmann::json& value) {
   log::Error(fmt::format("Remote record {}[{}] should be an object but is {}; it is skipped", record, index,
-                         remote_detail::Describe(value)));
+                         json_value::Describe(value)));
 }
 
 }  // namespace publisher_detail
@@ -181,7 +181,7 @@ void ElementNotAnObject(std::string_view record, std::size_t index, const nlohma
 void Pallimor::SetRemoteRecords(nlohmann::json records) {
   if (!records.is_object()) {
     ClearRecords(fmt::format("Remote records should be an object but are {}; every record keeps its defaults",
-                             remote_detail::Describe(records)));
+                             json_value::Describe(records)));
     return;
   }
   S().records = std::move(records);
@@ -214,7 +214,7 @@ bool Pallimor::LoadRemoteFile(const std::filesystem::path& path) {
     ClearRecords(
         fmt::format("Remote records file {} should hold an object but holds {}; every record keeps "
                     "its defaults",
-                    name, remote_detail::Describe(parsed)));
+                    name, json_value::Describe(parsed)));
     return false;
   }
   S().records = std::move(parsed);

@@ -15,6 +15,7 @@ namespace {
 
 using nlohmann::json;
 
+using json_value::Describe;
 using json_value::ToFloat;
 using json_value::ToInt;
 using json_value::ToString;
@@ -44,8 +45,6 @@ bool DecodeList(const json& value, std::vector<E>& out, std::string& problem, st
 }
 
 }  // namespace
-
-std::string Describe(const nlohmann::json& value) { return json_value::Describe(value); }
 
 bool Decode(const nlohmann::json& value, bool& out, std::string& problem) {
   const std::optional<bool> v = json_value::ToBool(value, problem);

@@ -44,8 +44,6 @@ bool Decode(const nlohmann::json& value, std::vector<std::string>& out, std::str
 
 // Logs the error for one field of one record.
 void FieldError(std::string_view record, std::string_view field, std::string_view problem);
-// The JSON type of a value, with the value itself for numbers ("number 2.5").
-std::string Describe(const nlohmann::json& value);
 }  // namespace remote_detail
 
 template <class T>

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "UiFixture.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
@@ -22,18 +23,8 @@ using namespace eng::ui;
 
 namespace {
 
-RectTransform* Widget(const char* name, GameObject* parent, glm::vec2 size = glm::vec2(100.0f)) {
-  RectTransform* rt = CreateGameObject(name, parent)->AddComponent<RectTransform>();
-  rt->sizeDelta = size;
-  return rt;
-}
-
-GameObject* ScreenCanvas(const char* name, int sortingOrder = 0) {
-  GameObject* go = CreateGameObject(name);
-  go->AddComponent<Canvas>()->sortingOrder = sortingOrder;
-  go->AddComponent<RectTransform>();
-  return go;
-}
+using ui_fixture::ScreenCanvas;
+using ui_fixture::Widget;
 
 // A full-screen image over everything before it in its parent.
 GameObject* Blocker(GameObject* parent) {

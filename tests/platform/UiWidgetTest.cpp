@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "UiFixture.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
@@ -19,18 +20,8 @@ using namespace eng::ui;
 
 namespace {
 
-RectTransform* Widget(const char* name, GameObject* parent, glm::vec2 size = glm::vec2(100.0f)) {
-  RectTransform* rt = CreateGameObject(name, parent)->AddComponent<RectTransform>();
-  rt->sizeDelta = size;
-  return rt;
-}
-
-GameObject* ScreenCanvas(const char* name) {
-  GameObject* go = CreateGameObject(name);
-  go->AddComponent<Canvas>();
-  go->AddComponent<RectTransform>();
-  return go;
-}
+using ui_fixture::ScreenCanvas;
+using ui_fixture::Widget;
 
 using UiWidgets = EngineTest;
 
