@@ -258,3 +258,31 @@ TEST_F(FlowTest, ARestartInTheWaveLevelModeReloadsTheBattleAndReportsTheLossOnce
   EXPECT_EQ(finished, 1);
   EXPECT_GE(Count("OnMainMenuShow"), 1);
 }
+
+TEST_F(FlowTest, ARestartInTheLevelMapModeReloadsTheWholeContent) {
+  GameManager* gm = StartBattle();
+  ASSERT_NE(gm, nullptr);
+  eng::Handle<GameManager> first(gm);
+  eng::Scene* map = eng::SceneManager::GetSceneByName("LevelMap");
+  ASSERT_NE(map, nullptr);
+  gm->OnRestart();
+  Frames(61);  // 1 s of game time, then the map is loaded in place of everything
+  EXPECT_FALSE(first);
+  eng::Scene* reloaded = eng::SceneManager::GetSceneByName("LevelMap");
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_NE(reloaded, map);
+  EXPECT_EQ(eng::SceneManager::LoadedScenes().size(), 1u);
+  Frames(60);  // still the first run, so the map goes straight into a fresh battle
+  EXPECT_NE(GameManager::Instance(), nullptr);
+}
+
+TEST_F(FlowTest, DeductingCoinsHasNoFloorAndCannotOverflow) {
+  GameManager* gm = StartBattle();
+  ASSERT_NE(gm, nullptr);
+  DataManager::SetCoins(30);
+  gm->DeductCoins(50);
+  EXPECT_EQ(DataManager::Coins(), -20);
+  DataManager::SetCoins(INT32_MIN + 5);
+  gm->DeductCoins(10);
+  EXPECT_EQ(DataManager::Coins(), INT32_MIN);
+}
