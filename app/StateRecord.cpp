@@ -5,8 +5,8 @@
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/RemoteConfigLoader.h"
-#include "platform/KeyValueStore.h"
-#include "platform/SceneManager.h"
+#include "platform/data/KeyValueStore.h"
+#include "platform/scene/SceneManager.h"
 
 namespace app {
 

@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/World.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // with 2,000 agents on the move, and one build of the battlefield's mesh.
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/NavMeshSource.h"
-#include "platform/Navigation.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSource.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/scene/World.h"
 
 namespace {
 

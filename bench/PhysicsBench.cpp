@@ -10,14 +10,14 @@
 #include <new>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/ContactListener.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Rigidbody.h"
-#include "platform/SphereCollider.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ContactListener.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/World.h"
 
 namespace {
 std::uint64_t g_allocations = 0;

@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/KeyValueStore.h"
+#include "platform/data/KeyValueStore.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/World.h"
+#include "platform/tween/Tween.h"
 
 namespace {
 

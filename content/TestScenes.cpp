@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneManager.h"
-#include "platform/Text.h"
-#include "platform/Toggle.h"
-#include "platform/World.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 namespace content {
 namespace {

@@ -3,7 +3,7 @@
 // analytics.
 #include <string_view>
 
-#include "platform/Pallimor.h"
+#include "platform/services/Pallimor.h"
 
 class AnalyticsHelper {
  public:

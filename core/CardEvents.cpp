@@ -1,7 +1,7 @@
 #include "core/CardEvents.h"
 
 #include "core/TraceValue.h"
-#include "platform/Reset.h"
+#include "platform/base/Reset.h"
 
 constinit Event<> CardEvents::OnSelectionChanged;
 constinit Event<DeckCardInstance*> CardEvents::OnStatsPopup;

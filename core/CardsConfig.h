@@ -2,7 +2,7 @@
 // Cards taken out of the game remotely, and the level after which a card is removed (-1: never).
 #include <vector>
 
-#include "platform/RemoteRecord.h"
+#include "platform/services/RemoteRecord.h"
 
 struct CardsConfig {
   static constexpr const char* kRecordName = "CardsConfig";

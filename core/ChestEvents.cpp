@@ -1,7 +1,7 @@
 #include "core/ChestEvents.h"
 
 #include "core/TraceValue.h"
-#include "platform/Reset.h"
+#include "platform/base/Reset.h"
 
 constinit Event<int> ChestEvents::OnChestTimerStart;
 constinit Event<> ChestEvents::OnChestOpened;

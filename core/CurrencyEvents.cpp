@@ -1,7 +1,7 @@
 #include "core/CurrencyEvents.h"
 
 #include "core/TraceValue.h"
-#include "platform/Reset.h"
+#include "platform/base/Reset.h"
 
 constinit Event<> CurrencyEvents::OnCoinsUpdated;
 

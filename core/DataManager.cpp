@@ -3,7 +3,7 @@
 #include "core/CoinMath.h"
 #include "core/CurrencyEvents.h"
 #include "core/RemoteConfigLoader.h"
-#include "platform/KeyValueStore.h"
+#include "platform/data/KeyValueStore.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The revamped enemy looks. Not fetched from the remote records: the default stands.
-#include "platform/RemoteRecord.h"
+#include "platform/services/RemoteRecord.h"
 
 struct EnemyVisualsRevamp {
   static constexpr const char* kRecordName = "EnemyVisualsRevamp";

@@ -25,7 +25,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/scene/Object.h"
 
 template <class... Args>
 class Event {

@@ -1,7 +1,7 @@
 #include "core/GameEvents.h"
 
 #include "core/TraceValue.h"
-#include "platform/Reset.h"
+#include "platform/base/Reset.h"
 
 constinit Event<> GameEvents::OnReturnToMap;
 constinit Event<const std::string&> GameEvents::InGameMessage;

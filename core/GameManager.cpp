@@ -12,14 +12,14 @@
 #include "core/UIEvents.h"
 #include "core/UIManager.h"
 #include "core/UsefulExtensions.h"
-#include "platform/Application.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Pallimor.h"
-#include "platform/Reset.h"
-#include "platform/SceneManager.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/Reset.h"
+#include "platform/base/Time.h"
+#include "platform/data/KeyValueStore.h"
+#include "platform/device/Application.h"
+#include "platform/device/Screen.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/Pallimor.h"
 
 namespace {
 

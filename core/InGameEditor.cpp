@@ -1,8 +1,8 @@
 #include "core/InGameEditor.h"
 
 #include "core/UIManager.h"
-#include "platform/Editor.h"
-#include "platform/Reset.h"
+#include "platform/base/Reset.h"
+#include "platform/debug/Editor.h"
 
 Event<int> InGameEditor::OnLevelChangeRequested;
 

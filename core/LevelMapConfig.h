@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RemoteRecord.h"
+#include "platform/services/RemoteRecord.h"
 
 struct LevelMapConfig {
   static constexpr const char* kRecordName = "LevelMapConfig";

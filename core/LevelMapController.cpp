@@ -5,7 +5,7 @@
 #include "core/Loading.h"
 #include "core/UIEvents.h"
 #include "core/UsefulExtensions.h"
-#include "platform/RenderSettings.h"
+#include "platform/render/RenderSettings.h"
 
 namespace {
 void ShowLoading(bool shown) {

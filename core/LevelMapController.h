@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/SingletonMB.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/SceneManager.h"
-#include "platform/Sequence.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Sequence.h"
 
 class LevelMapController : public SingletonMB<LevelMapController> {
  public:

@@ -2,12 +2,12 @@
 
 #include "core/RemoteConfigLoader.h"
 #include "core/UIEvents.h"
-#include "platform/Log.h"
-#include "platform/Pallimor.h"
-#include "platform/SceneManager.h"
-#include "platform/Trace.h"
-#include "platform/UiTweens.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/base/Trace.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+#include "platform/services/Pallimor.h"
+#include "platform/ui/UiTweens.h"
 
 namespace {
 const char kInitFinishedKey = 0;

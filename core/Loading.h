@@ -2,9 +2,9 @@
 // The full-screen loading overlay, and the start-up sequence that picks the first scenes once the
 // publisher services are ready. It lives for the whole run.
 #include "core/SingletonMB.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Object.h"
-#include "platform/Sequence.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Sequence.h"
+#include "platform/ui/CanvasGroup.h"
 
 class Loading : public SingletonMB<Loading> {
  public:

@@ -1,9 +1,9 @@
 #include "core/RemoteConfigLoader.h"
 
-#include "platform/Log.h"
-#include "platform/Pallimor.h"
-#include "platform/Reset.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/base/Reset.h"
+#include "platform/scene/World.h"
+#include "platform/services/Pallimor.h"
 
 namespace {
 eng::ResetHook resetHook{[] {

@@ -1,7 +1,7 @@
 #pragma once
 // Remote switch of the revamped game (level map, new shop); GetReleaseConfig decides the final
 // value from the other switches.
-#include "platform/RemoteRecord.h"
+#include "platform/services/RemoteRecord.h"
 
 struct RevampConfig {
   static constexpr const char* kRecordName = "RevampConfig";

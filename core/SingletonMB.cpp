@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 
 namespace singleton_detail {
 namespace {

@@ -9,10 +9,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Reset.h"
-#include "platform/World.h"
+#include "platform/base/Reset.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/World.h"
 
 namespace singleton_detail {
 // The class name of a type, without namespaces: "LevelPatternGenerator".

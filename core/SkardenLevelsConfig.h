@@ -1,6 +1,6 @@
 #pragma once
 // The wave-level mode: its switch, how often its pop-up comes, and where full-screen ads show.
-#include "platform/RemoteRecord.h"
+#include "platform/services/RemoteRecord.h"
 
 struct SkardenLevelsConfig {
   static constexpr const char* kRecordName = "SkardenLevelsConfig";

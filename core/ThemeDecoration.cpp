@@ -1,7 +1,7 @@
 #include "core/ThemeDecoration.h"
 
 #include "core/GameManager.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 ThemeDecoration* ThemeDecoration::Find(int number) {
   for (ThemeDecoration* d : eng::FindObjectsOfType<ThemeDecoration>(true))

@@ -1,7 +1,7 @@
 #pragma once
 // A decoration of one battle theme (3 or 4): kept across scene loads while the battle's theme is
 // its own, at most one of each number, gone as soon as the theme differs.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class ThemeDecoration : public eng::Component {
  public:

@@ -1,6 +1,6 @@
 #include "core/TimeSpanExtension.h"
 
-#include "platform/Clock.h"
+#include "platform/base/Clock.h"
 
 namespace {
 // "<whole><bigUnit> <rest, two digits><smallUnit>".

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/CardOrBooster.h"
-#include "platform/Trace.h"
+#include "platform/base/Trace.h"
 
 class ChestLoot;
 class ChestConfig;

@@ -1,7 +1,7 @@
 #include "core/UIEvents.h"
 
 #include "core/TraceValue.h"
-#include "platform/Reset.h"
+#include "platform/base/Reset.h"
 
 constinit Event<> UIEvents::OnMainMenuShow;
 constinit Event<> UIEvents::OnShowSettings;

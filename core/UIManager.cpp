@@ -1,8 +1,8 @@
 #include "core/UIManager.h"
 
 #include "core/DataManager.h"
-#include "platform/Object.h"
-#include "platform/Reset.h"
+#include "platform/base/Reset.h"
+#include "platform/scene/Object.h"
 
 namespace {
 eng::Handle<UIManager> g_instance;

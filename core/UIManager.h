@@ -1,7 +1,7 @@
 #pragma once
 // The battle's heads-up display. What the flow controller reads of it: the level number shown to
 // the player and the coins.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 class UIManager : public eng::Component {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // The upgradable-cards mode: its switch, and every how many levels a mystery prize comes.
-#include "platform/RemoteRecord.h"
+#include "platform/services/RemoteRecord.h"
 
 struct UpgradebaleCardsConfig {
   static constexpr const char* kRecordName = "UpgradebaleCardsConfig";

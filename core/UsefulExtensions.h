@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Object.h"
-#include "platform/Random.h"
-#include "platform/Sequence.h"
+#include "platform/base/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Sequence.h"
 
 class UsefulExtensions {
  public:

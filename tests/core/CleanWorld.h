@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/Trace.h"
+#include "platform/base/Trace.h"
+#include "platform/engine/Engine.h"
 
 class CleanWorld : public ::testing::Test {
  protected:

@@ -8,7 +8,7 @@
 
 #include "CleanWorld.h"
 #include "core/GameEvents.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "CleanWorld.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Pallimor.h"
-#include "platform/SceneManager.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+#include "platform/services/Pallimor.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "CleanWorld.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/scene/World.h"
 
 namespace {
 

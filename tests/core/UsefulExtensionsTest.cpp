@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "CleanWorld.h"
-#include "platform/Log.h"
-#include "platform/Sequence.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Sequence.h"
+#include "platform/scene/World.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/UIEvents.h"
-#include "platform/Engine.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Log.h"
-#include "platform/Pallimor.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
+#include "platform/data/KeyValueStore.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/services/Pallimor.h"
 
 class FlowTest : public ::testing::Test {
  protected:

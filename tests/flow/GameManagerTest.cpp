@@ -4,9 +4,9 @@
 #include "core/DataManager.h"
 #include "core/RemoteConfigLoader.h"
 #include "core/ThemeDecoration.h"
-#include "platform/Application.h"
-#include "platform/Screen.h"
-#include "platform/World.h"
+#include "platform/device/Application.h"
+#include "platform/device/Screen.h"
+#include "platform/scene/World.h"
 
 namespace {
 

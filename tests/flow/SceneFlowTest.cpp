@@ -1,7 +1,7 @@
 #include "FlowFixture.h"
 #include "core/LevelMapController.h"
 #include "core/Loading.h"
-#include "platform/RenderSettings.h"
+#include "platform/render/RenderSettings.h"
 
 namespace {
 

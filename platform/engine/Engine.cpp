@@ -1,0 +1,93 @@
+#include "platform/engine/Engine.h"
+
+#include <vector>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Reset.h"
+#include "platform/base/Trace.h"
+#include "platform/data/KeyValueStore.h"
+#include "platform/device/Input.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/CameraRig.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Sequence.h"
+#include "platform/scene/World.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Ui.h"
+
+namespace eng {
+namespace {
+
+struct LoopState {
+  std::vector<std::function<void()>> quitListeners;
+  bool quitting = false;
+  std::int64_t wallTicksGiven = 0;  // wall-clock ticks already added for simulated real time
+};
+
+LoopState& L() {
+  static LoopState l;
+  return l;
+}
+
+// A frame runs at most this many fixed steps; a longer stall drops the rest.
+constexpr int kMaxFixedStepsPerFrame = 8;
+
+}  // namespace
+
+void Engine::Frame(std::int64_t realUnits) {
+  Time::BeginFrame(realUnits);
+  trace::SetFrame(Time::frameCount());
+  // The wall clock moves with simulated real time: total ticks = real units * 10^7 / 60,000.
+  const std::int64_t wallTicks = Time::realUnits() * 500 / 3;
+  WallClock().Advance(wallTicks - L().wallTicksGiven);
+  L().wallTicksGiven = wallTicks;
+
+  SceneManager::ProcessDue();
+  World::RunStarts();
+  Input::Snapshot();
+  ui::ProcessPointer();
+  for (int steps = 0; Time::TakeFixedStep(); ++steps) {
+    if (steps == kMaxFixedStepsPerFrame) {
+      while (Time::TakeFixedStep()) {
+      }
+      break;
+    }
+    World::RunFixedUpdates();
+    Physics::Step();
+  }
+  World::RunUpdates();
+  Sequences::ResumeTimed();
+  Tweens::Update();
+  Navigation::Update();
+  World::RunLateUpdates();
+  Sequences::ResumeEndOfFrame();
+  World::RunDestruction();
+  Sequences::Compact();
+  CameraRig::Update();
+}
+
+void Engine::Quit() {
+  LoopState& l = L();
+  if (l.quitting) return;
+  l.quitting = true;
+  World::NotifyQuit();
+  for (auto& listener : l.quitListeners) listener();
+  Store().Save();
+}
+
+bool Engine::IsQuitting() { return L().quitting; }
+
+void Engine::OnQuit(std::function<void()> listener) { L().quitListeners.push_back(std::move(listener)); }
+
+void Engine::Reset() {
+  World::Reset();
+  SceneManager::Reset();
+  Time::Reset();
+  trace::SetFrame(0);
+  L().quitting = false;
+  L().wallTicksGiven = 0;
+  ResetStatics();
+}
+
+}  // namespace eng

@@ -1,0 +1,30 @@
+#include "platform/scene/Component.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace eng {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->activeInHierarchy() && Alive();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!Alive() || !owner_ || !awoken_ || !owner_->activeInHierarchy()) return;
+  if (enabled && !enableCalled_) World::CallEnable(this);
+  if (!enabled && enableCalled_) World::CallDisable(this);
+}
+
+SequenceHandle Component::StartCoroutine(Sequence sequence, bool stopOnDeactivate) {
+  // Nothing starts on a destroyed object, nor an option-bound one on an inactive object.
+  if (!Alive() || (stopOnDeactivate && !owner_->activeInHierarchy())) return {};
+  return Sequences::Start(this, std::move(sequence), stopOnDeactivate);
+}
+
+void Component::StopAllCoroutines() { Sequences::StopOwnedBy(this); }
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+#pragma once
+// A behaviour attached to a game object. The engine calls its hooks in one fixed order:
+// Awake at creation (all of a scene load before any Start), OnEnable/OnDisable as it becomes
+// active and enabled or stops being so, Start before its first Update, Update, LateUpdate,
+// FixedUpdate on each fixed step, OnDestroy at the end of the frame it was destroyed in, and
+// OnApplicationQuit once when the game quits.
+#include <cstdint>
+
+#include "platform/scene/Object.h"
+#include "platform/scene/Sequence.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject* gameObject() const { return owner_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Owned timed sequence: cancelled when this object is destroyed and, with stopOnDeactivate,
+  // when it is deactivated. Runs synchronously up to its first wait before this returns.
+  SequenceHandle StartCoroutine(Sequence sequence, bool stopOnDeactivate = false);
+  void StopAllCoroutines();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+
+  std::uint64_t CreationSerial() const { return serial_; }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class Sequences;
+  SequenceRunner* ownedSequences_ = nullptr;  // head of the list of sequences it owns
+  GameObject* owner_ = nullptr;
+  std::uint64_t serial_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyQueued_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,154 @@
+#pragma once
+// A scene object: a name, a tag, a layer, activation, a place in the hierarchy, a transform and
+// its components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Transform.h"
+
+namespace eng {
+
+class Scene;
+
+class GameObject final : public Object {
+ public:
+  explicit GameObject(std::string name = "GameObject");
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  Scene* scene() const;
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  GameObject* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+  // Keeps the world position unless worldPositionStays is false; nullptr makes it a root of its scene.
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  GameObject* Find(std::string_view path) const;  // "Child/Grandchild", active or not
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class World;
+  friend class Scene;
+  friend class Component;
+
+  void AttachComponent(std::unique_ptr<Component> component, bool updates, bool lateUpdates,
+                       bool fixedUpdates);
+  template <class T, class F>
+  void VisitChildren(bool includeInactive, F&& f) const;
+
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<GameObject*> children_;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;  // the scene of a root; children follow their root
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  std::size_t worldIndex_ = 0;
+  bool awakePending_ = false;  // created inside a build that has not finished yet
+  bool destroyQueued_ = false;
+};
+
+namespace detail {
+// A component type takes part in a frame phase only when it declares the hook itself.
+template <class T>
+constexpr bool kUpdates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+constexpr bool kLateUpdates = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+template <class T>
+constexpr bool kFixedUpdates = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+}  // namespace detail
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = owned.get();
+  AttachComponent(std::move(owned), detail::kUpdates<T>, detail::kLateUpdates<T>, detail::kFixedUpdates<T>);
+  return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : components_)
+    if (c->Alive())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : components_)
+    if (c->Alive())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <class T, class F>
+void GameObject::VisitChildren(bool includeInactive, F&& f) const {
+  if (!Alive() || (!includeInactive && !activeInHierarchy_)) return;
+  for (const auto& c : components_)
+    if (c->Alive())
+      if (auto* t = dynamic_cast<T*>(c.get())) f(t);
+  for (GameObject* child : children_) child->VisitChildren<T>(includeInactive, f);
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  T* found = nullptr;
+  VisitChildren<T>(includeInactive, [&](T* t) {
+    if (!found) found = t;
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  VisitChildren<T>(includeInactive, [&](T* t) { out.push_back(t); });
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* g = this; g; g = g->parent_)
+    if (T* t = g->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#pragma once
+// Named scenes built by registered builders. Timing, in frames: a plain load takes effect at the
+// start of the next frame; an asynchronous load or unload finishes one frame after it starts; a
+// load held back (allowSceneActivation false) holds until allowed, then finishes the next frame
+// and keeps every later request waiting behind it. A single load unloads every scene but the
+// objects kept across loads. All creation hooks of the scenes loaded in one frame run before any
+// of their start hooks.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Scene.h"
+
+namespace eng {
+
+enum class LoadSceneMode { Single, Additive };
+
+class AsyncOperation {
+ public:
+  bool isDone() const { return done_; }
+  float progress() const { return done_ ? 1.0f : 0.9f * static_cast<float>(started_); }
+  bool allowSceneActivation() const { return allow_; }
+  void SetAllowSceneActivation(bool allow);
+
+ private:
+  friend class SceneManager;
+  bool done_ = false;
+  bool started_ = false;
+  bool allow_ = true;
+  std::int64_t dueAfterFrame_ = 0;
+  std::string name_;
+  bool unload_ = false;
+  bool async_ = true;
+  LoadSceneMode mode_ = LoadSceneMode::Single;
+};
+
+class SceneManager {
+ public:
+  using Builder = std::function<void(Scene&)>;
+
+  static void Register(const std::string& name, Builder builder);
+  static bool IsRegistered(std::string_view name);
+
+  static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                        LoadSceneMode mode = LoadSceneMode::Single);
+  static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
+
+  static Scene* GetActiveScene();
+  static bool SetActiveScene(Scene* scene);
+  static Scene* GetSceneByName(std::string_view name);  // a loaded scene, or nullptr
+  static std::vector<Scene*> LoadedScenes();            // in load order, kept objects' scene excluded
+  static Scene* KeptScene();                            // where kept objects live
+
+  // The frame loop's side.
+  static void ProcessDue();
+  static void Reset();
+  static void ClearRegistry();
+
+ private:
+  static std::shared_ptr<AsyncOperation> Request(std::string_view name, LoadSceneMode mode, bool unload,
+                                                 bool async);
+  static void Unload(Scene* scene);
+};
+
+}  // namespace eng

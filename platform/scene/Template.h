@@ -1,0 +1,31 @@
+#pragma once
+// Content templates: named builders that make an object tree with its components and field
+// values. Instantiating one builds the whole tree first and only then runs its creation hooks.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/GameObject.h"
+
+namespace eng {
+
+struct Template {
+  std::string name;
+  std::function<void(GameObject& root)> build;
+};
+
+class Templates {
+ public:
+  static void Register(Template t);
+  static const Template* Find(std::string_view name);  // nullptr when unknown
+  static void Clear();
+};
+
+// A clone of the template, named after it; a root of the active scene or a child of parent.
+GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
+// By name; logs an error and returns nullptr when no template has that name.
+GameObject* Instantiate(std::string_view templateName, GameObject* parent = nullptr);
+GameObject* Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation,
+                        GameObject* parent = nullptr);
+
+}  // namespace eng

@@ -1,0 +1,101 @@
+#pragma once
+// Every live object, in creation order, and the lifecycle that runs their hooks.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+
+namespace eng {
+
+class Scene;
+
+class World {
+ public:
+  // A new object: a root of the scene being built (or the active scene), or a child of parent.
+  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  static void Destroy(GameObject* object);
+  static void Destroy(Component* component);
+  static void DontDestroyOnLoad(GameObject* object);
+
+  // Objects made between Begin and End get their creation hooks only at the last End, so a
+  // template or a scene is complete before any of its Awake hooks runs.
+  static void BeginBuild(Scene* target = nullptr);
+  static void EndBuild();
+  static Scene* BuildTarget();
+
+  // Components in creation order; entries may be destroyed (check Alive).
+  static const std::vector<Component*>& AllComponents() { return all_; }
+  static std::size_t ObjectCount() { return objects_.size(); }
+
+  // Frame phases.
+  static void RunStarts();
+  static void RunUpdates();
+  static void RunLateUpdates();
+  static void RunFixedUpdates();
+  static void RunDestruction();
+  static void NotifyQuit();
+  static void Reset();  // destroys everything at once, hooks included
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneManager;
+
+  static void Attach(GameObject* owner, std::unique_ptr<Component> component, bool updates, bool lateUpdates,
+                     bool fixedUpdates);
+  static void PropagateActive(GameObject* object);
+  static void Activate(Component* c);  // Awake if needed, then OnEnable if enabled
+  static void CallEnable(Component* c);
+  static void CallDisable(Component* c);
+  static void MarkDestroyed(GameObject* object);
+  static void RunDestroyHooks(Component* component);
+  static void RunDestroyHooks(GameObject* object);
+  static void Free(GameObject* object);
+  static void DetachFromParentOrScene(GameObject* object);
+  template <class F>
+  static void RunPhase(const std::vector<Component*>& list, F call);
+
+  static inline std::vector<std::unique_ptr<GameObject>> objects_;
+  static inline std::vector<Component*> all_;
+  static inline std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
+  static inline std::vector<Component*> pendingStart_, startBatch_;
+  static inline std::vector<GameObject*> pendingAwake_;
+  static inline std::vector<GameObject*> destroyQueue_;
+  static inline std::vector<Component*> componentDestroyQueue_;
+  static inline std::vector<Scene*> buildTargets_;
+  static inline int buildDepth_ = 0;
+  static inline std::uint64_t nextSerial_ = 1;
+  static inline bool freedSome_ = false;
+};
+
+// The game's short forms.
+inline GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr) {
+  return World::Create(std::move(name), parent);
+}
+inline void Destroy(GameObject* object) { World::Destroy(object); }
+inline void Destroy(Component* component) { World::Destroy(component); }
+inline void DontDestroyOnLoad(GameObject* object) { World::DontDestroyOnLoad(object); }
+
+// All components of type T on objects active in the hierarchy (or all, with includeInactive),
+// in creation order.
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  for (Component* c : World::AllComponents())
+    if (c && c->Alive() && (includeInactive || c->gameObject()->activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  for (Component* c : World::AllComponents())
+    if (c && c->Alive() && (includeInactive || c->gameObject()->activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#pragma once
+// A widget's listener list (a click, a value change). A listener may name an owner: once the
+// owner is destroyed the listener is dropped, so a screen's callbacks die with the screen.
+// Invoking calls the listeners registered when the call began, in registration order; one added
+// or removed by a listener takes effect from the next invocation.
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/Object.h"
+
+namespace eng::ui {
+
+template <class... Args>
+class UiEvent {
+ public:
+  using Listener = std::function<void(Args...)>;
+
+  // Returns an id for RemoveListener.
+  int AddListener(Listener listener, const Object* owner = nullptr) {
+    entries_.push_back({nextId_, std::move(listener), owner ? owner->Ref() : ObjectRef{}, 0});
+    return nextId_++;
+  }
+  void RemoveListener(int id) {
+    for (Entry& e : entries_)
+      if (e.id == id && e.removedAt == 0) e.removedAt = ++clock_;
+    Prune();
+  }
+  void RemoveAllListeners() {
+    for (Entry& e : entries_)
+      if (e.removedAt == 0) e.removedAt = ++clock_;
+    Prune();
+  }
+  int listenerCount() const {
+    int n = 0;
+    for (const Entry& e : entries_) n += Live(e) && e.removedAt == 0 ? 1 : 0;
+    return n;
+  }
+
+  // Calls the listeners in place (no copy: a listener's own state, a mutable lambda's counter
+  // say, lives on); entries are only erased once no invocation is running.
+  void Invoke(Args... args) {
+    const std::uint64_t began = ++clock_;
+    const std::size_t count = entries_.size();
+    ++depth_;
+    for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
+      Entry& e = entries_[i];
+      if ((e.removedAt == 0 || e.removedAt > began) && Live(e) && e.listener) e.listener(args...);
+    }
+    --depth_;
+    Prune();
+  }
+
+ private:
+  struct Entry {
+    int id;
+    Listener listener;
+    ObjectRef owner;
+    std::uint64_t removedAt;  // 0 while registered
+  };
+  static bool Live(const Entry& e) { return e.owner.slot == 0 || e.owner.Alive(); }
+  void Prune() {
+    if (depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return e.removedAt != 0 || !Live(e); });
+  }
+
+  std::vector<Entry> entries_;
+  int nextId_ = 1;
+  int depth_ = 0;
+  std::uint64_t clock_ = 0;
+};
+
+}  // namespace eng::ui
