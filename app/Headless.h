@@ -21,7 +21,8 @@ struct HeadlessOptions {
   std::string startScene;      // empty: the game's start-up scene; else a test scene by name
 };
 
-enum ExitCode { kExitOk = 0, kExitBadInput = 2, kExitTimedOut = 3 };
+// kExitFailed (5), a run that an error ended, is in app/TopLevel.h.
+enum ExitCode { kExitOk = 0, kExitBadInput = 2, kExitTimedOut = 3, kExitTraceFailed = 4 };
 
 int RunHeadless(const HeadlessOptions& options);
 

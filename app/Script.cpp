@@ -4,29 +4,60 @@
 #include <cmath>
 #include <map>
 
+#include <fmt/format.h>
+
 namespace app {
-namespace {
 
-std::optional<std::int64_t> ParseInt(const std::string& s) {
+std::optional<std::int64_t> ParseWhole(std::string_view text, std::int64_t lo, std::int64_t hi) {
   std::int64_t v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  const char* end = text.data() + text.size();
+  auto [stop, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc() || stop != end || v < lo || v > hi) return std::nullopt;
   return v;
 }
 
-std::optional<double> ParseNumber(const std::string& s) {
+std::optional<double> ParseNumber(std::string_view text, double lo, double hi) {
   double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  const char* end = text.data() + text.size();
+  auto [stop, ec] = std::from_chars(text.data(), end, v);
+  // The range test is written so that a NaN fails it too.
+  if (text.empty() || ec != std::errc() || stop != end || !(v >= lo && v <= hi)) return std::nullopt;
   return v;
 }
 
-}  // namespace
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+  std::uint64_t v = 0;
+  const char* end = text.data() + text.size();
+  // from_chars takes no sign for an unsigned type, so "-1" is refused rather than wrapped.
+  auto [stop, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
+  return v;
+}
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c < 0x20 || c == 0x7f) {
+      out += fmt::format("\\x{:02x}", c);
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
 
 std::int64_t SecondsToFrames(double seconds) {
-  if (seconds <= 0) return 0;
-  // A small tolerance so 0.1 * 60 is 6 frames, not 7.
-  return static_cast<std::int64_t>(std::ceil(seconds * 60.0 - 1e-9));
+  if (!(seconds > 0)) return 0;
+  // A small tolerance so 0.1 * 60 is 6 frames, not 7; the cap keeps the conversion defined.
+  return static_cast<std::int64_t>(std::ceil(std::min(seconds, kMaxSeconds) * 60.0 - 1e-9));
 }
 
 std::optional<std::vector<Token>> Tokenize(std::string_view line) {
@@ -76,6 +107,8 @@ std::optional<Script> Parse(std::string_view source, ParseError& error) {
       error = {lineNo, text, std::move(reason)};
       return std::nullopt;
     };
+    // A NUL is no text: a key or a value holding one would be cut short in the store.
+    if (text.find('\0') != std::string::npos) return fail("the line holds a NUL byte");
     auto tokens = Tokenize(text);
     if (!tokens) return fail("unclosed double quote");
     if (tokens->empty()) continue;
@@ -86,13 +119,13 @@ std::optional<Script> Parse(std::string_view source, ParseError& error) {
     auto want = [&](std::size_t lo, std::size_t hi) { return args.size() >= lo && args.size() <= hi; };
 
     if (name == "frames") {
-      auto n = want(1, 1) ? ParseInt(args[0]) : std::nullopt;
-      if (!n || *n < 0) return fail("frames takes one whole number of frames");
+      auto n = want(1, 1) ? ParseWhole(args[0], 0, kMaxFrames) : std::nullopt;
+      if (!n) return fail("frames takes a whole number of frames from 0 to 60000000");
       c.op = Op::Frames;
       c.frames = *n;
     } else if (name == "wait") {
-      auto s = want(1, 1) ? ParseNumber(args[0]) : std::nullopt;
-      if (!s || *s < 0) return fail("wait takes a number of seconds");
+      auto s = want(1, 1) ? ParseNumber(args[0], 0, kMaxSeconds) : std::nullopt;
+      if (!s) return fail("wait takes a number of seconds from 0 to 1000000");
       c.op = Op::Wait;
       c.frames = SecondsToFrames(*s);
     } else if (name == "until") {
@@ -100,8 +133,8 @@ std::optional<Script> Parse(std::string_view source, ParseError& error) {
         return fail("until takes HUB.EVENT [SECONDS]");
       double timeout = 600.0;
       if (args.size() == 2) {
-        auto s = ParseNumber(args[1]);
-        if (!s || *s < 0) return fail("until's timeout must be a number of seconds");
+        auto s = ParseNumber(args[1], 0, kMaxSeconds);
+        if (!s) return fail("until's timeout must be a number of seconds from 0 to 1000000");
         timeout = *s;
       }
       c.op = Op::Until;
@@ -110,8 +143,8 @@ std::optional<Script> Parse(std::string_view source, ParseError& error) {
       if (!want(1, 1)) return fail("tap takes a widget PATH");
       c.op = Op::Tap;
     } else if (name == "press" || name == "move") {
-      auto x = want(2, 2) ? ParseNumber(args[0]) : std::nullopt;
-      auto y = want(2, 2) ? ParseNumber(args[1]) : std::nullopt;
+      auto x = want(2, 2) ? ParseNumber(args[0], 0, 1) : std::nullopt;
+      auto y = want(2, 2) ? ParseNumber(args[1], 0, 1) : std::nullopt;
       if (!x || !y) return fail(name + " takes X Y in viewport fractions (0..1, y down)");
       c.op = name == "press" ? Op::Press : Op::Move;
       c.number = *x;
@@ -123,20 +156,21 @@ std::optional<Script> Parse(std::string_view source, ParseError& error) {
       if (!want(1, 1)) return fail("key takes a key NAME");
       c.op = Op::Key;
     } else if (name == "clock") {
-      auto s = want(1, 1) && args[0].size() > 1 && args[0][0] == '+' ? ParseNumber(args[0].substr(1))
-                                                                     : std::nullopt;
-      if (!s) return fail("clock takes +SECONDS");
+      // "+" and then a number that is itself unsigned: "+-5" would move the clock back.
+      const bool signedStep = want(1, 1) && args[0].size() > 1 && args[0][0] == '+' && args[0][1] != '-';
+      auto s = signedStep ? ParseNumber(std::string_view(args[0]).substr(1), 0, kMaxClockStepSeconds)
+                          : std::nullopt;
+      if (!s) return fail("clock takes +SECONDS, from +0 to +10000000000");
       c.op = Op::Clock;
-      c.number = *s;
+      c.integer = std::llround(*s * 1e7);
     } else if (name == "set") {
       if (!want(2, 2)) return fail("set takes KEY INT or KEY \"TEXT\"");
       // A quoted value is a text; a bare value must be a 32-bit integer.
       if ((*tokens)[2].quoted) {
         c.op = Op::SetText;
       } else {
-        auto v = ParseInt(args[1]);
-        if (!v || *v < INT32_MIN || *v > INT32_MAX)
-          return fail("set's value must be a 32-bit integer or a quoted text");
+        auto v = ParseWhole(args[1], INT32_MIN, INT32_MAX);
+        if (!v) return fail("set's value must be a 32-bit integer or a quoted text");
         c.op = Op::SetInt;
         c.integer = *v;
       }
@@ -147,8 +181,8 @@ std::optional<Script> Parse(std::string_view source, ParseError& error) {
       if (!want(1, 2)) return fail("entry takes NAME [VALUE]");
       c.op = Op::Entry;
       if (args.size() == 2) {
-        auto v = ParseInt(args[1]);
-        if (!v || *v < INT32_MIN || *v > INT32_MAX) return fail("entry's value must be a 32-bit integer");
+        auto v = ParseWhole(args[1], INT32_MIN, INT32_MAX);
+        if (!v) return fail("entry's value must be a 32-bit integer");
         c.integer = *v;
         c.hasValue = true;
       }

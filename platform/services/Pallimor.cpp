@@ -202,6 +202,13 @@ bool Pallimor::LoadRemoteFile(const std::filesystem::path& path) {
         fmt::format("Remote records file {} could not be read; every record keeps its defaults", name));
     return false;
   }
+  // The parser stops quietly at a NUL byte and would take the text before it; JSON holds none.
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    ClearRecords(fmt::format(
+        "Remote records file {} is not valid JSON (a NUL byte at offset {}); every record keeps its defaults",
+        name, nul));
+    return false;
+  }
   json parsed;
   try {
     parsed = json::parse(text);

@@ -55,20 +55,26 @@ class Driver {
                const std::string& save = "save") {
     const auto scriptPath = dir_ / ("script" + std::to_string(runs_) + ".txt");
     const auto tracePath = dir_ / ("trace" + std::to_string(runs_) + ".jsonl");
-    const auto errPath = dir_ / ("stderr" + std::to_string(runs_) + ".txt");
-    ++runs_;
     std::ofstream(scriptPath, std::ios::binary) << script;
-    std::string cmd = std::string("'") + CASTLE_BINARY + "' --headless --save '" + SaveDir(save).string() +
-                      "' --script '" + scriptPath.string() + "' --trace '" + tracePath.string() + "' " +
-                      extraArgs + " 2> '" + errPath.string() + "'";
-    Outcome run;
-    int status = std::system(cmd.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    Outcome run = Run("--headless --save '" + SaveDir(save).string() + "' --script '" + scriptPath.string() +
+                      "' --trace '" + tracePath.string() + "' " + extraArgs);
     run.trace = Slurp(tracePath);
-    run.stderrText = Slurp(errPath);
     std::istringstream lines(run.trace);
     for (std::string line; std::getline(lines, line);)
       if (!line.empty()) run.records.push_back(nlohmann::ordered_json::parse(line));
+    return run;
+  }
+
+  // Runs `castle` with exactly these arguments (shell words; a redirection of the standard
+  // output may end them) and keeps its exit status and standard error.
+  Outcome Run(const std::string& args) {
+    const auto errPath = dir_ / ("stderr" + std::to_string(runs_) + ".txt");
+    ++runs_;
+    const std::string cmd = std::string("'") + CASTLE_BINARY + "' " + args + " 2> '" + errPath.string() + "'";
+    Outcome run;
+    const int status = std::system(cmd.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.stderrText = Slurp(errPath);
     return run;
   }
 

@@ -58,25 +58,103 @@ TEST(Driver, SavedProgressCarriesIntoTheNextRun) {
   EXPECT_EQ(second.Of("state")[0]["store"]["Coins"], 123);
 }
 
-TEST(Driver, BadInputExitsTwoNamingIt) {
+TEST(Driver, BadInputExitsTwoNamingItBeforeAnythingRuns) {
   struct Case {
     std::string script, args, mustSay;
   };
+  const std::string ok = "frames 1\n";
+  std::string thirtySteps;
+  for (int i = 0; i < 30; ++i) thirtySteps += "clock +1e10\n";
   const Case cases[] = {
       {"frames 2\nframes two\n", "", "line 2 (frames two)"},
       {"frames 1\nset Name \"unclosed\n", "", "line 2"},
       {"nonsense\n", "", "unknown command 'nonsense'"},
-      {"frames 1\n", "--autoplay", "--autoplay"},
-      {"frames 1\n", "--clock yesterday", "--clock"},
-      {"frames 1\n", "--zone Mars/Olympus", "Mars/Olympus"},
+      {ok, "--autoplay", "--autoplay"},
+      {ok, "--clock yesterday", "--clock"},
+      {ok, "--zone Mars/Olympus", "Mars/Olympus"},
+      // Numbers out of range, which would otherwise convert to nonsense.
+      {"frames 60000001\n", "", "line 1 (frames 60000001): frames takes a whole number of frames from 0 to"},
+      {"frames 99999999999999999999\n", "", "line 1"},
+      {"wait 1e30\n", "", "line 1 (wait 1e30): wait takes a number of seconds from 0 to 1000000"},
+      {"wait -1\n", "", "line 1 (wait -1)"},
+      {"until GameEvents.OnGameWin 1e30\n", "", "line 1 (until GameEvents.OnGameWin 1e30)"},
+      {"until GameEvents.OnGameWin nan\n", "", "line 1"},
+      {"clock +1e12\n", "", "line 1 (clock +1e12): clock takes +SECONDS, from +0 to +10000000000"},
+      {"clock +-5\n", "", "line 1 (clock +-5)"},
+      {"clock 5\n", "", "line 1 (clock 5)"},
+      {"clock +inf\n", "", "line 1 (clock +inf)"},
+      {thirtySteps, "",
+       "line 26 (clock +1e10): the clock steps from --clock 2026-01-01T12:00:00Z would pass"},
+      {"clock +60\n", "--clock 9999-12-31T23:59:30Z", "line 1 (clock +60)"},
+      {"press 1.5 0.5\n", "", "line 1 (press 1.5 0.5): press takes X Y in viewport fractions"},
+      {"move 0.5 -0.1\n", "", "line 1 (move 0.5 -0.1)"},
+      {"set Coins 2147483648\n", "", "line 1 (set Coins 2147483648)"},
+      {"entry Level -2147483649\n", "", "line 1 (entry Level -2147483649)"},
+      {ok, "--max-seconds 1e18", "--max-seconds must be a number of seconds from 0 to 1000000, not 1e18"},
+      {ok, "--max-seconds nan", "--max-seconds must be a number of seconds from 0 to 1000000, not nan"},
+      {ok, "--max-seconds -1", "--max-seconds"},
+      {ok, "--seed -1", "--seed must be a whole number from 0 to 18446744073709551615, not -1"},
+      {ok, "--seed 99999999999999999999999", "not 99999999999999999999999"},
+      {ok, "--seed 0x10", "--seed"},
+      {ok, "--interstitial-frames -1", "--interstitial-frames must be a whole number of frames from 0 to"},
+      {ok, "--interstitial-frames 60000001", "--interstitial-frames"},
+      // A line's control characters are written as escapes in the message.
+      {"frames 1\x01\n", "", "line 1 (frames 1\\x01)"},
+      {"bad\tcommand\x1b[2J\n", "", "line 1 (bad\\tcommand\\x1b[2J)"},
+      {std::string("set Key \"a") + '\0' + "b\"\n", "",
+       "line 1 (set Key \"a\\x00b\"): the line holds a NUL byte"},
   };
   Driver d;
+  int n = 0;
   for (const Case& c : cases) {
-    Outcome run = d.Play(c.script, c.args);
+    const std::string save = "save" + std::to_string(n++);
+    Outcome run = d.Play(c.script, c.args, save);
     EXPECT_EQ(run.exitCode, 2) << c.script << c.args;
     EXPECT_NE(run.stderrText.find(c.mustSay), std::string::npos) << run.stderrText;
     EXPECT_TRUE(run.Of("scene").empty()) << "nothing may run before a bad line is refused";
+    EXPECT_FALSE(std::filesystem::exists(d.SaveDir(save))) << "a refused run touches no save";
   }
+}
+
+TEST(Driver, TheEdgesOfEachRangeAreAccepted) {
+  Driver d;
+  Outcome run =
+      d.Play("clock +10000000000\nclock +0\npress 0 1\nrelease\nwait 0\nframes 0\nset A -2147483648\n",
+             "--seed 18446744073709551615 --max-seconds 0 --interstitial-frames 60000000");
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+}
+
+TEST(Driver, AFolderIsNoScript) {
+  Driver d;
+  std::filesystem::create_directories(d.SaveDir("folder"));
+  Outcome run = d.Run("--headless --save '" + d.SaveDir().string() + "' --script '" +
+                      d.SaveDir("folder").string() + "'");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.stderrText.find("it is a folder"), std::string::npos) << run.stderrText;
+}
+
+TEST(Driver, ATraceThatCannotBeWrittenEndsTheRunWithStatusFour) {
+  Driver d;
+  const std::string script = d.WriteFile("long.txt", "frames 600\n");
+  for (const std::string to : {"--trace /dev/full", "--trace - > /dev/full"}) {
+    Outcome run = d.Run("--headless --save '" + d.SaveDir().string() + "' --script '" + script + "' " + to);
+    EXPECT_EQ(run.exitCode, 4) << to;
+    EXPECT_NE(run.stderrText.find("cannot write the trace"), std::string::npos) << run.stderrText;
+  }
+}
+
+TEST(Driver, ANulInTheRemoteFileMakesItNoJson) {
+  Driver d;
+  const std::string remote = d.WriteFile(
+      "remote.json", std::string("{\"AnalyticsService\": {\"IsCheatCode\": \"1\"}}") + '\0' + "tail");
+  Outcome run = d.Play("frames 1\n", "--remote '" + remote + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  bool logged = false;
+  for (const auto& r : run.Of("log"))
+    logged = logged || (r["level"] == "error" &&
+                        r["text"].get<std::string>().find("is not valid JSON (a NUL byte at offset 42)") !=
+                            std::string::npos);
+  EXPECT_TRUE(logged) << run.trace;
 }
 
 TEST(Driver, UnknownEditorEntryExitsTwoWhenReached) {
