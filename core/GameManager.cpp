@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/CoinMath.h"
 #include "core/DataManager.h"
 #include "core/GameEvents.h"
 #include "core/InGameEditor.h"
@@ -55,8 +56,10 @@ void GameManager::Awake() {
   IsGameStart = IsGameWin = IsGameOver = false;
   InGameEditor::OnLevelChangeRequested.Subscribe(
       this, [this](int value) { LevelChanged(value); }, kLevelChangedKey);
-  // The start report counts from 1: the saved level (0 when none) plus one.
-  eng::Pallimor::OnGameStarted(std::to_string(eng::Store().GetInt("CompleteLevel", 0) + 1));
+  // The start report counts from 1: the saved level (0 when none) plus one. Level sums clamp
+  // to the 32-bit range, as coins do, so a saved level at the top stays there.
+  eng::Pallimor::OnGameStarted(
+      std::to_string(CoinMath::ClampedSum(eng::Store().GetInt("CompleteLevel", 0), 1)));
 }
 
 void GameManager::Start() {
@@ -112,11 +115,12 @@ void GameManager::OnGameOver() { StartCoroutine(LoseSequence()); }
 
 eng::Sequence GameManager::LoseSequence() {
   if (IsGameWin || IsGameOver) co_return;
-  DataManager::SetLevelAttempts(DataManager::LevelAttempts() + 1);
+  DataManager::SetLevelAttempts(CoinMath::ClampedSum(DataManager::LevelAttempts(), 1));
   IsGameOver = true;
-  eng::Handle<GameManager> self(this);
-  auto lose = [self] {
-    if (GameManager* manager = self.Get()) manager->GameLostTrack();
+  // The report needs nothing of this controller, so it is sent even when the battle is gone by
+  // the time the mystery reward closes.
+  auto lose = [] {
+    SendLevelFinished(false);
     GameEvents::GameLost();
   };
   const int level = DataManager::CurrentLevel();
@@ -192,7 +196,7 @@ eng::Sequence GameManager::NextLevelSequence() {
   const int number = UIManager::CurrentLevelNumber();
   if (number > 0 && number % 40 == 0)
     for (const std::string& key : SoldierUpgradeKeys()) eng::Store().DeleteKey(key);
-  DataManager::SetCurrentLevel(DataManager::CurrentLevel() + 1);
+  DataManager::SetCurrentLevel(CoinMath::ClampedSum(DataManager::CurrentLevel(), 1));
   if (ReloadsInPlace()) {
     co_await LoadScene();
   } else if (LevelMapController* map = LevelMapController::Instance()) {
@@ -201,7 +205,7 @@ eng::Sequence GameManager::NextLevelSequence() {
 }
 
 void GameManager::LevelChanged(int value) {
-  DataManager::SetCurrentLevel(value - 2);
+  DataManager::SetCurrentLevel(CoinMath::ClampedSum(value, -2));
   isNextClicked = false;
   OnNextClick();
 }

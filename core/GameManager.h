@@ -54,7 +54,7 @@ class GameManager : public eng::Component {
  private:
   eng::Sequence WinSequence();
   eng::Sequence LoseSequence();
-  void SendLevelFinished(bool levelComplete);
+  static void SendLevelFinished(bool levelComplete);
   // Free-running: they unload this controller's own scene.
   static eng::Sequence RestartSequence();
   static eng::Sequence NextLevelSequence();

@@ -1,5 +1,6 @@
 #include "core/UIManager.h"
 
+#include "core/CoinMath.h"
 #include "core/DataManager.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/Object.h"
@@ -11,7 +12,8 @@ eng::ResetHook g_reset{[] { g_instance.Reset(); }};
 
 UIManager* UIManager::Instance() { return g_instance.Get(); }
 
-int UIManager::CurrentLevelNumber() { return DataManager::CurrentLevel() + 1; }
+// Clamped like coins: the saved level at the top of the 32-bit range stays the top.
+int UIManager::CurrentLevelNumber() { return CoinMath::ClampedSum(DataManager::CurrentLevel(), 1); }
 int UIManager::Coins() { return DataManager::Coins(); }
 void UIManager::SetCoins(int value) { DataManager::SetCoins(value); }
 

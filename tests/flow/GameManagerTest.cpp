@@ -4,6 +4,7 @@
 #include "core/DataManager.h"
 #include "core/RemoteConfigLoader.h"
 #include "core/ThemeDecoration.h"
+#include "core/UIManager.h"
 #include "platform/device/Application.h"
 #include "platform/device/Screen.h"
 #include "platform/scene/World.h"
@@ -156,6 +157,47 @@ TEST_F(FlowTest, WaveLevelLossOnTheFirstTwoLevelsWaitsForTheMysteryReward) {
     if (onClosed) onClosed();
     EXPECT_EQ(Count("OnGameLost"), 1);
   }
+}
+
+TEST_F(FlowTest, TheLossIsReportedWhenTheBattleIsGoneBeforeTheMysteryRewardCloses) {
+  eng::Store().SetInt("CompleteLevel", 0);
+  GameManager* gm = StartBattle(kWaveLevel);
+  ASSERT_NE(gm, nullptr);
+  std::function<void()> onClosed;
+  UIEvents::OnMysteryLoot.Subscribe(
+      nullptr, [&onClosed](const std::function<void()>& closed) { onClosed = closed; }, &kKey);
+  gm->OnGameOver();
+  ASSERT_TRUE(onClosed);
+  eng::Destroy(gm->gameObject());
+  Frames(2);
+  ASSERT_EQ(GameManager::Instance(), nullptr);
+  onClosed();
+  EXPECT_EQ(Count("OnGameLost"), 1);
+  const auto& calls = eng::Pallimor::Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back()["op"], "OnGameFinished");
+  EXPECT_EQ(calls.back()["args"]["levelComplete"], false);
+}
+
+TEST_F(FlowTest, LevelSumsStopAtTheEndsOfThe32BitRange) {
+  eng::Store().SetInt("CompleteLevel", INT32_MAX);
+  eng::Store().SetInt("LevelAttempts", INT32_MAX);
+  GameManager* gm = StartBattle(kWaveLevel);
+  ASSERT_NE(gm, nullptr);
+  const auto& calls = eng::Pallimor::Calls();
+  auto started =
+      std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c["op"] == "OnGameStarted"; });
+  ASSERT_NE(started, calls.end());
+  EXPECT_EQ((*started)["args"]["levelNumber"], "2147483647");
+  EXPECT_EQ(UIManager::CurrentLevelNumber(), INT32_MAX);
+  gm->OnGameOver();
+  EXPECT_EQ(DataManager::LevelAttempts(), INT32_MAX);
+  gm->OnNextClick();
+  EXPECT_EQ(DataManager::CurrentLevel(), INT32_MAX);
+  // The editor's level jump: a request for level N sets the saved level to N - 2, then advances.
+  gm->isNextClicked = false;
+  gm->LevelChanged(INT32_MIN);
+  EXPECT_EQ(DataManager::CurrentLevel(), INT32_MIN + 1);
 }
 
 TEST_F(FlowTest, LevelReportsCountFromOneAtTheStartAndFromTheSavedLevelAtTheEnd) {

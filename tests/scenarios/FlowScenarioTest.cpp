@@ -143,3 +143,21 @@ TEST(FlowScenario, ALevelOrCoinsStoredAsTextReadAsTheirDefaults) {
   });
   EXPECT_GE(warning, 0);
 }
+
+TEST(FlowScenario, LevelNumbersStopAtTheEndsOfThe32BitRange) {
+  Driver d;
+  const std::string remote = d.WriteFile("remote.json", R"({"SkardenLevelsConfig": {"IsEnabled": true}})");
+  Outcome run = d.Play(
+      "set CompleteLevel 2147483647\nwait 3\nentry Level\nentry Level -2147483648\nwait 1\nentry Level\n",
+      "--remote '" + remote + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  const int first = IndexOf(run, Publisher("OnGameStarted"));
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(run.records[first]["args"]["levelNumber"], "2147483647");
+  const auto entries = run.Of("entry");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0]["value"], 2147483647);
+  // A jump to the lowest level saves it less two, clamped, and then advances one.
+  EXPECT_EQ(entries[1]["value"], -2147483646);
+  EXPECT_EQ(entries[2]["value"], -2147483646);
+}
