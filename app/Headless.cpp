@@ -21,6 +21,7 @@
 #include "platform/debug/Editor.h"
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
+#include "platform/engine/Driver.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -181,7 +182,7 @@ int RunHeadless(const HeadlessOptions& options) {
     eng::SharedRandom().Seed(options.seed);
     // A bad remote file is logged and the records keep their defaults; the game starts anyway.
     if (!options.remote.empty()) eng::Pallimor::LoadRemoteFile(options.remote);
-    eng::Pallimor::SetInterstitialFrames(options.interstitialFrames);
+    eng::driver::SetInterstitialFrames(options.interstitialFrames);
     eng::Store().Open(options.saveDir);
 
     const std::int64_t frameCap =
@@ -285,8 +286,8 @@ int RunHeadless(const HeadlessOptions& options) {
           const glm::vec2 at = eng::ui::CentreOf(widget);
           eng::GameObject* hit = eng::ui::HitTest(eng::Screen::ViewportToCanvas(at));
           const std::string hitPath = hit ? eng::ui::PathOf(hit) : std::string();
-          eng::Input::FeedPress(at);
-          eng::Input::FeedRelease();
+          eng::driver::FeedPress(at);
+          eng::driver::FeedRelease();
           if (!frame()) break;
           auto r = eng::trace::Begin("tap");
           r["path"] = c.args[0];
@@ -296,16 +297,16 @@ int RunHeadless(const HeadlessOptions& options) {
           break;
         }
         case Op::Press:
-          eng::Input::FeedPress(static_cast<float>(c.number), static_cast<float>(c.number2));
+          eng::driver::FeedPress(static_cast<float>(c.number), static_cast<float>(c.number2));
           break;
         case Op::Move:
-          eng::Input::FeedMove(static_cast<float>(c.number), static_cast<float>(c.number2));
+          eng::driver::FeedMove(static_cast<float>(c.number), static_cast<float>(c.number2));
           break;
         case Op::Release:
-          eng::Input::FeedRelease();
+          eng::driver::FeedRelease();
           break;
         case Op::Key:
-          eng::Input::FeedKey(c.args[0]);
+          eng::driver::FeedKey(c.args[0]);
           break;
         case Op::Dump:
           eng::trace::Write(StateRecord());

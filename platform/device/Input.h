@@ -1,7 +1,7 @@
 #pragma once
 // The input service: one touch (the primary pointer) and the keyboard. A front end (the window
-// or the headless driver) feeds raw events at any time; the snapshot at the start of each frame
-// turns them into that frame's state, which stays fixed for the whole frame.
+// or the headless driver) feeds raw events at any time, through platform/engine/Driver.h; the snapshot at the
+// start of each frame turns them into that frame's state, which stays fixed for the whole frame.
 //
 // Rules of the snapshot:
 // - Events are taken in the order fed. A frame holds at most one pointer edge: an event that
@@ -22,16 +22,17 @@
 
 namespace eng {
 
+namespace driver {
+inline void FeedPress(float x, float y);
+inline void FeedPress(glm::vec2 viewport);
+inline void FeedMove(float x, float y);
+inline void FeedMove(glm::vec2 viewport);
+inline void FeedRelease();
+inline void FeedKey(std::string_view name);
+}  // namespace driver
+
 class Input {
  public:
-  // ---- the front end's side (any time; takes effect at the next snapshot) ----
-  static void FeedPress(float x, float y);
-  static void FeedPress(glm::vec2 viewport) { FeedPress(viewport.x, viewport.y); }
-  static void FeedMove(float x, float y);
-  static void FeedMove(glm::vec2 viewport) { FeedMove(viewport.x, viewport.y); }
-  static void FeedRelease();
-  static void FeedKey(std::string_view name);
-
   // ---- this frame's state; button 0 is the touch, other buttons read false ----
   static bool GetMouseButtonDown(int button);  // the press began this frame
   static bool GetMouseButton(int button);      // held this frame
@@ -50,6 +51,20 @@ class Input {
   // ---- the frame loop's side ----
   static void Snapshot();
   static void Reset();  // no pointer, no keys, nothing pending
+
+ private:
+  // The front end's side (any time; takes effect at the next snapshot), reached only through
+  // platform/engine/Driver.h.
+  friend void driver::FeedPress(float, float);
+  friend void driver::FeedPress(glm::vec2);
+  friend void driver::FeedMove(float, float);
+  friend void driver::FeedMove(glm::vec2);
+  friend void driver::FeedRelease();
+  friend void driver::FeedKey(std::string_view);
+  static void FeedPress(float x, float y);
+  static void FeedMove(float x, float y);
+  static void FeedRelease();
+  static void FeedKey(std::string_view name);
 };
 
 }  // namespace eng

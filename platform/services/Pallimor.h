@@ -14,7 +14,7 @@
 // ({"UpgradebaleCardsConfig": {"IsEnabled": true}}). GetItemOrDefault<T> gives a fresh T with the
 // fields found under T::kRecordName applied through T::Fields() (see platform/RemoteRecord.h).
 //
-// Interstitials: the completion is called exactly once, InterstitialFrames() frames after the
+// Interstitials: the completion is called exactly once, driver::InterstitialFrames() frames after the
 // call (0, the default: inside the call; otherwise in the sequence phase of that frame), and
 // traced as "InterstitialComplete" right before it runs, whether or not there is a handler.
 //
@@ -34,6 +34,11 @@
 #include "platform/services/RemoteRecord.h"
 
 namespace eng {
+
+namespace driver {
+inline void SetInterstitialFrames(int frames);
+inline int InterstitialFrames();
+}  // namespace driver
 
 // Analytics properties: text values under text keys, in the caller's order.
 using EventProperties = std::vector<std::pair<std::string, std::string>>;
@@ -137,9 +142,6 @@ class Pallimor {
 
   // ---- ads and consent -----------------------------------------------------------------------
 
-  // Frames an interstitial lasts; a negative count counts as 0.
-  static void SetInterstitialFrames(int frames);
-  static int InterstitialFrames();
   static void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
                                std::string_view interstitialType);
   // The consent screen closes at once: onComplete runs inside the call.
@@ -151,6 +153,13 @@ class Pallimor {
  private:
   friend class PublisherServices;
   friend class AnalyticsService;
+  friend void driver::SetInterstitialFrames(int);
+  friend int driver::InterstitialFrames();
+
+  // Frames an interstitial lasts; a negative count counts as 0. Set through
+  // platform/engine/Driver.h.
+  static void SetInterstitialFrames(int frames);
+  static int InterstitialFrames();
 
   static void RaiseInitFinished();
   static void Record(std::string_view op, nlohmann::ordered_json args);

@@ -69,7 +69,7 @@ glm::vec2 WorldToScreen(glm::vec3 world);
 // RectTransform, active or not; nullptr when none.
 RectTransform* FindWidget(std::string_view path);
 std::string PathOf(const GameObject* object);  // names from the root joined with '/'; "" for null
-// The centre of a widget in viewport fractions (0..1, y down), ready for Input::FeedPress; a null
+// The centre of a widget in viewport fractions (0..1, y down), ready for driver::FeedPress; a null
 // widget gives (-1, -1), off the screen, where a press hits nothing.
 glm::vec2 CentreOf(const RectTransform* widget);
 

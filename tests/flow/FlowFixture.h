@@ -15,6 +15,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/data/KeyValueStore.h"
+#include "platform/engine/Driver.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/services/Pallimor.h"
@@ -36,7 +37,7 @@ class FlowTest : public ::testing::Test {
   GameManager* StartBattle(const nlohmann::json& remote = nlohmann::json::object(),
                            int interstitialFrames = 0) {
     eng::Pallimor::SetRemoteRecords(remote);
-    eng::Pallimor::SetInterstitialFrames(interstitialFrames);
+    eng::driver::SetInterstitialFrames(interstitialFrames);
     eng::SceneManager::LoadScene(content::kStartupScene);
     for (int i = 0; i < 600 && !GameManager::Instance(); ++i) eng::Engine::Frame();
     Watch();

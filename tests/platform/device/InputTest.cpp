@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
+#include "platform/engine/Driver.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Joystick.h"
 
@@ -39,8 +40,8 @@ using InputSnapshot = EngineTest;
 }  // namespace
 
 TEST_F(InputSnapshot, PressAndReleaseInOneFrameLastOneFrame) {
-  Input::FeedPress(0.5f, 0.5f);
-  Input::FeedRelease();
+  driver::FeedPress(0.5f, 0.5f);
+  driver::FeedRelease();
   Engine::Frame();
   EXPECT_EQ(PointerState(), "DH");
   EXPECT_EQ(Input::touchCount(), 1);
@@ -54,11 +55,11 @@ TEST_F(InputSnapshot, PressAndReleaseInOneFrameLastOneFrame) {
 TEST_F(InputSnapshot, EachFrameHoldsAtMostOneEdgeAndKeepsOrder) {
   // Two taps fed at once: every edge gets its own frame, and the release's frame keeps the point
   // let go at (the move fed after it waits with the second press).
-  Input::FeedPress(0.1f, 0.1f);
-  Input::FeedRelease();
-  Input::FeedMove(0.2f, 0.2f);
-  Input::FeedPress(0.3f, 0.3f);
-  Input::FeedRelease();
+  driver::FeedPress(0.1f, 0.1f);
+  driver::FeedRelease();
+  driver::FeedMove(0.2f, 0.2f);
+  driver::FeedPress(0.3f, 0.3f);
+  driver::FeedRelease();
   Engine::Frame();
   EXPECT_EQ(PointerState(), "DH");
   EXPECT_EQ(Input::viewportPosition(), glm::vec2(0.1f, 0.1f));
@@ -72,11 +73,11 @@ TEST_F(InputSnapshot, EachFrameHoldsAtMostOneEdgeAndKeepsOrder) {
 }
 
 TEST_F(InputSnapshot, PressWhileHeldMovesAndStrayReleaseIsIgnored) {
-  Input::FeedRelease();  // nothing held: ignored, and it makes no edge that would delay the press
-  Input::FeedPress(0.1f, 0.1f);
+  driver::FeedRelease();  // nothing held: ignored, and it makes no edge that would delay the press
+  driver::FeedPress(0.1f, 0.1f);
   Engine::Frame();
   EXPECT_EQ(PointerState(), "DH");
-  Input::FeedPress(0.4f, 0.6f);
+  driver::FeedPress(0.4f, 0.6f);
   Engine::Frame();
   EXPECT_EQ(PointerState(), "H");
   EXPECT_EQ(Input::viewportPosition(), glm::vec2(0.4f, 0.6f));
@@ -84,7 +85,7 @@ TEST_F(InputSnapshot, PressWhileHeldMovesAndStrayReleaseIsIgnored) {
 }
 
 TEST_F(InputSnapshot, PositionsInPixelsAndCanvasUnitsAreYUp) {
-  Input::FeedPress(0.25f, 0.1f);
+  driver::FeedPress(0.25f, 0.1f);
   Engine::Frame();
   ExpectNear(Input::mousePosition(), {270.0f, 2106.0f});
   ExpectNear(Input::canvasPosition(), {270.0f, 2106.0f});
@@ -98,8 +99,8 @@ TEST_F(InputSnapshot, PositionsInPixelsAndCanvasUnitsAreYUp) {
 }
 
 TEST_F(InputSnapshot, KeysAreDownForOneFrameByLowerCaseName) {
-  Input::FeedKey("Escape");
-  Input::FeedKey("o");
+  driver::FeedKey("Escape");
+  driver::FeedKey("o");
   EXPECT_FALSE(Input::GetKeyDown("o"));  // not before the snapshot
   Engine::Frame();
   EXPECT_TRUE(Input::GetKeyDown("escape"));
@@ -111,10 +112,10 @@ TEST_F(InputSnapshot, KeysAreDownForOneFrameByLowerCaseName) {
 }
 
 TEST_F(InputSnapshot, ResetDropsHeldAndPendingInput) {
-  Input::FeedPress(0.5f, 0.5f);
+  driver::FeedPress(0.5f, 0.5f);
   Engine::Frame();
-  Input::FeedRelease();
-  Input::FeedKey("space");
+  driver::FeedRelease();
+  driver::FeedKey("space");
   Engine::Reset();
   EXPECT_EQ(RunFrames(1), (std::vector<std::string>{""}));
   EXPECT_FALSE(Input::GetKey("space"));
@@ -134,11 +135,11 @@ TEST_F(InputSnapshot, JoystickDeflectsByRadiusClampedToTheCircleYUp) {
       {{0.5f + 54.0f / 1080.0f, 0.5f}, {0.54f, 0.0f}},                       // inside the circle: linear
       {{0.5f - 300.0f / 1080.0f, 0.5f + 400.0f / 2340.0f}, {-0.6f, -0.8f}},  // outside: clamped
   };
-  Input::FeedPress(0.5f, 0.5f);
+  driver::FeedPress(0.5f, 0.5f);
   Engine::Frame();
   EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
   for (const Case& c : cases) {
-    Input::FeedMove(c.to);
+    driver::FeedMove(c.to);
     Engine::Frame();
     EXPECT_NEAR(stick->Horizontal(), c.expected.x, 1e-4f);
     EXPECT_NEAR(stick->Vertical(), c.expected.y, 1e-4f);
@@ -147,11 +148,11 @@ TEST_F(InputSnapshot, JoystickDeflectsByRadiusClampedToTheCircleYUp) {
   stick->SetEnabled(false);
   EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
   stick->SetEnabled(true);
-  Input::FeedRelease();
+  driver::FeedRelease();
   Engine::Frame();
   EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
   // A new press is a new centre.
-  Input::FeedPress(0.9f, 0.9f);
+  driver::FeedPress(0.9f, 0.9f);
   Engine::Frame();
   EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
 }

@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/base/Trace.h"
+#include "platform/engine/Driver.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -61,7 +62,7 @@ TEST_F(PallimorTest, InterstitialCompletesOnceInsideTheCallWhenItLastsNoFrames) 
 
 TEST_F(PallimorTest, DeferredInterstitialCompletesOnceInTheFrameItEnds) {
   Records trace;
-  Pallimor::SetInterstitialFrames(3);
+  driver::SetInterstitialFrames(3);
   Frames(1);
   std::vector<std::int64_t> completedIn;
   Pallimor::ShowInterstitial([&] { completedIn.push_back(Time::frameCount()); }, true, "Level_Start");
@@ -80,11 +81,11 @@ TEST_F(PallimorTest, DeferredInterstitialCompletesOnceInTheFrameItEnds) {
 }
 
 TEST_F(PallimorTest, ResetDropsPendingInterstitialsAndTheFrameCount) {
-  Pallimor::SetInterstitialFrames(2);
+  driver::SetInterstitialFrames(2);
   int calls = 0;
   Pallimor::ShowInterstitial([&] { ++calls; }, false, "Game_Lost");
   eng::Engine::Reset();
-  EXPECT_EQ(Pallimor::InterstitialFrames(), 0);
+  EXPECT_EQ(driver::InterstitialFrames(), 0);
   EXPECT_TRUE(Pallimor::Calls().empty());
   Frames(4);
   EXPECT_EQ(calls, 0);

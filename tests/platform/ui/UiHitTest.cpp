@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
+#include "platform/engine/Driver.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -50,8 +51,8 @@ class UiHit : public EngineTest {
     button->onClick.AddListener([this] { ++clicks; });
   }
   static void Tap(glm::vec2 viewport) {
-    Input::FeedPress(viewport);
-    Input::FeedRelease();
+    driver::FeedPress(viewport);
+    driver::FeedRelease();
     Frames(2);
   }
   GameObject* canvas = nullptr;
@@ -71,8 +72,8 @@ TEST_F(UiHit, ATapClicksOnTheReleaseOverTheSameButton) {
   EXPECT_EQ(HitTest({340, 1070}), play->gameObject());  // edges: left and bottom in, right and top out
   EXPECT_EQ(HitTest({740, 1170}), nullptr);
 
-  Input::FeedPress(CentreOf(play));
-  Input::FeedRelease();
+  driver::FeedPress(CentreOf(play));
+  driver::FeedRelease();
   Frames(1);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(PressedWidget(), icon);
@@ -197,36 +198,36 @@ TEST_F(UiHit, AControlThatIsNotInteractableSwallowsThePress) {
 
 TEST_F(UiHit, AReleaseAwayFromThePressedButtonDoesNotClick) {
   const glm::vec2 away{0.5f, 0.1f};
-  Input::FeedPress(CentreOf(play));
-  Input::FeedMove(away);
-  Input::FeedRelease();
+  driver::FeedPress(CentreOf(play));
+  driver::FeedMove(away);
+  driver::FeedRelease();
   Frames(3);
-  Input::FeedPress(away);
-  Input::FeedMove(CentreOf(play));
-  Input::FeedRelease();
+  driver::FeedPress(away);
+  driver::FeedMove(CentreOf(play));
+  driver::FeedRelease();
   Frames(3);
   EXPECT_EQ(clicks, 0);
   // Deactivated while held.
-  Input::FeedPress(CentreOf(play));
+  driver::FeedPress(CentreOf(play));
   Frames(1);
   play->gameObject()->SetActive(false);
-  Input::FeedRelease();
+  driver::FeedRelease();
   Frames(1);
   play->gameObject()->SetActive(true);
   Frames(1);
   EXPECT_EQ(clicks, 0);
   // A move fed after the release does not move the release off the button.
-  Input::FeedPress(CentreOf(play));
-  Input::FeedRelease();
-  Input::FeedMove(away);
+  driver::FeedPress(CentreOf(play));
+  driver::FeedRelease();
+  driver::FeedMove(away);
   Frames(3);
   EXPECT_EQ(clicks, 1);
   // Moving off and back before the release still clicks.
-  Input::FeedPress(CentreOf(play));
-  Input::FeedMove(away);
+  driver::FeedPress(CentreOf(play));
+  driver::FeedMove(away);
   Frames(1);
-  Input::FeedMove(CentreOf(play));
-  Input::FeedRelease();
+  driver::FeedMove(CentreOf(play));
+  driver::FeedRelease();
   Frames(2);
   EXPECT_EQ(clicks, 2);
 }
@@ -238,11 +239,11 @@ TEST_F(UiHit, PointerDownTriggersFireOnTheDownEdge) {
   auto* trigger = card->gameObject()->AddComponent<PointerDownTrigger>();
   int downs = 0;
   trigger->onPointerDown.AddListener([&] { ++downs; });
-  Input::FeedPress(CentreOf(card));
+  driver::FeedPress(CentreOf(card));
   Frames(1);
   EXPECT_EQ(downs, 1);
   Frames(3);
-  Input::FeedRelease();
+  driver::FeedRelease();
   Frames(2);
   EXPECT_EQ(downs, 1);
   // Under a non-interactable group the press is swallowed: no trigger.
@@ -271,12 +272,12 @@ TEST_F(UiHit, TogglesFlipOnATapAndSlidersFollowTheDrag) {
   std::vector<float> values;
   s->onValueChanged.AddListener([&](float v) { values.push_back(v); });
   const float y = CentreOf(play).y;
-  Input::FeedPress(450.0f / 1080.0f, y);  // 110 of 400 along: 2.75 rounds to 3
+  driver::FeedPress(450.0f / 1080.0f, y);  // 110 of 400 along: 2.75 rounds to 3
   Frames(1);
-  Input::FeedMove(650.0f / 1080.0f, y);  // 7.75 rounds to 8
+  driver::FeedMove(650.0f / 1080.0f, y);  // 7.75 rounds to 8
   Frames(1);
-  Input::FeedMove(1.0f, y);  // past the end
-  Input::FeedRelease();
+  driver::FeedMove(1.0f, y);  // past the end
+  driver::FeedRelease();
   Frames(2);
   EXPECT_EQ(values, (std::vector<float>{3, 8, 10}));
   EXPECT_EQ(s->value(), 10);
