@@ -49,8 +49,8 @@ class Input {
   static bool GetKey(std::string_view name);
 
   // ---- the frame loop's side ----
-  static void Snapshot();
-  static void Reset();  // no pointer, no keys, nothing pending
+  static void Snapshot();  // takes what was fed into this frame's state, by the rules above
+  static void Reset();     // no pointer, no keys, nothing pending
 
  private:
   // The front end's side (any time; takes effect at the next snapshot), reached only through

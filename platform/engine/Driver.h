@@ -14,10 +14,13 @@ namespace eng::driver {
 // ---- the one touch and the keyboard: any time, taken at the next input snapshot by the rules
 // in platform/device/Input.h. Positions are viewport fractions (0..1 from the top-left, y down).
 
+// The touch goes down at the point (or moves there when it is held already).
 inline void FeedPress(float x, float y) { Input::FeedPress(x, y); }
 inline void FeedPress(glm::vec2 viewport) { Input::FeedPress(viewport.x, viewport.y); }
+// The pointer moves to the point, held or not.
 inline void FeedMove(float x, float y) { Input::FeedMove(x, y); }
 inline void FeedMove(glm::vec2 viewport) { Input::FeedMove(viewport.x, viewport.y); }
+// The touch comes up where it is; ignored when it is not held.
 inline void FeedRelease() { Input::FeedRelease(); }
 // A key down for exactly the one frame that takes it; names compare in lower case.
 inline void FeedKey(std::string_view name) { Input::FeedKey(name); }
