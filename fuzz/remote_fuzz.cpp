@@ -17,7 +17,7 @@
 
 namespace {
 
-std::filesystem::path g_file;
+std::filesystem::path g_file;  // the input, written where the layer reads it
 
 }  // namespace
 
@@ -27,6 +27,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
       std::filesystem::temp_directory_path() / ("castle-fuzz-remote-" + std::to_string(getpid()) + ".json");
   return 0;
 }
+
+// libFuzzer ends the process by exit(), which runs this.
+struct RemoveFile {
+  ~RemoveFile() {
+    std::error_code ec;
+    if (!g_file.empty()) std::filesystem::remove(g_file, ec);
+  }
+} g_remove;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   {
