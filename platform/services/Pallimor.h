@@ -69,7 +69,7 @@ class Pallimor {
 
   // Creates the kept PublisherServices object unless one lives already.
   static void Install();
-  static bool IsInitFinished();  // true from the raise of init-finished until the next reset
+  static bool IsInitFinished();
 
   // A handler identified by (owner, key), like an event hub's callable: it runs only while its
   // owner lives (a null owner always counts as alive). A handler may unsubscribe itself, or any
@@ -129,16 +129,12 @@ class Pallimor {
   }
 
   // ---- analytics -----------------------------------------------------------------------------
-  // Each report is recorded in Calls() and traced with its arguments; none can fail.
 
-  // A level began; levelNumber is the game's text (counting from 1).
   static void OnGameStarted(std::string_view levelNumber, const EventProperties& eventProperties = {},
                             const EventProperties& eventContextProperties = {});
-  // A level ended, won (levelComplete) or lost.
   static void OnGameFinished(bool levelComplete, int score, std::string_view levelNumber,
                              const EventProperties& eventProperties = {},
                              const EventProperties& eventContextProperties = {});
-  // A named event for the providers listed, in their order.
   static void TrackCustomEvent(std::string_view eventName, const EventProperties& eventProperties,
                                std::string_view type,
                                const std::vector<AnalyticsProvider>& analyticsProviders,
@@ -146,8 +142,6 @@ class Pallimor {
 
   // ---- ads and consent -----------------------------------------------------------------------
 
-  // Shows an ad; onComplete (may be empty) runs exactly once, driver::InterstitialFrames() frames
-  // later (see above). Recorded in Calls() and traced.
   static void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
                                std::string_view interstitialType);
   // The consent screen closes at once: onComplete runs inside the call.
