@@ -19,14 +19,24 @@ namespace {
 
 constexpr float kArriveDistance = 0.05f;  // closer than this to its path's end an agent has arrived
 constexpr float kMovingSpeed = 0.01f;     // slower than this an agent keeps its facing
-// Agents see neighbours and walls this many radii away. Wider costs more in dense formations
-// (the crowd keeps only the 6 nearest anyway); narrower makes avoidance start late.
-constexpr float kQueryRangeRadii = 8.0f;
+// Agents see neighbours and walls this many radii away. Detour's proximity grid gives each agent
+// only the first 32 agents it finds in the grid cells its range covers, in cell order rather than
+// by distance: in a formation 1.1 diameters apart, 8 radii covers some 50, the nearest can be
+// among those dropped and units walk into each other. 4 radii stays under 32 (the navigation
+// benchmark's neighbour-range table) and still sees a neighbour a diameter before touching it.
+constexpr float kQueryRangeRadii = 4.0f;
 constexpr float kPathOptimizationRadii = 30.0f;
 // The last stretch to a path's end (the crowd's slow-down radius) is walked without avoidance:
 // avoidance keeps an agent a radius off the mesh's edge, so an end on the edge (an off-mesh
 // destination projected onto it) would never be reached. Overlaps are still pushed apart.
 constexpr float kFinalApproachRadii = 2.0f;
+// Agents heading for the same end (destinations this close, in radii) queue: one that comes this
+// close (in diameters) to another standing nearer their end waits there, so a crowd converging on
+// one point gathers round it instead of pushing into it. Within 1.1 diameters, the spacing of a
+// formation, so a file walking behind a waiting one stops as it closes up.
+constexpr float kSameEndRadii = 1.0f;
+constexpr float kQueueContactDiameters = 1.05f;
+constexpr float kQueueConeCos = 0.7f;  // about 25 degrees either side
 
 }  // namespace
 
@@ -128,6 +138,37 @@ float CorridorLength(const dtCrowdAgent* ag) {
   return length;
 }
 
+// Whether a neighbour standing at or queued for the same end as idx's is in contact with it and
+// nearer that end.
+bool BlockedAhead(dtCrowd& crowd, int idx) {
+  const State& s = S();
+  const dtCrowdAgent* ag = crowd.getAgent(idx);
+  const Slot& slot = s.slots[static_cast<std::size_t>(idx)];
+  const float radius = ag->params.radius;
+  const float reach = kQueueContactDiameters * 2.0f * radius;
+  const float sameEnd = kSameEndRadii * radius;
+  const float mine = dtVdist2DSqr(ag->npos, slot.target);
+  for (int n = 0; n < ag->nneis; ++n) {
+    const int other = ag->neis[n].idx;  // found by the last step: it may have left the crowd since
+    const Slot& them = s.slots[static_cast<std::size_t>(other)];
+    const dtCrowdAgent* oa = crowd.getAgent(other);
+    if (!oa->active || !them.blocks || !them.heading) continue;
+    if (dtVdist2DSqr(them.target, slot.target) > sameEnd * sameEnd) continue;
+    if (dtVdist2DSqr(ag->npos, oa->npos) > reach * reach) continue;
+    if (dtVdist2DSqr(oa->npos, slot.target) >= mine) continue;
+    // In the way: within the cone ahead along the path, so one standing to the side is walked
+    // past and the crowd fills in round the end.
+    float toThem[3], ahead[3];
+    dtVsub(toThem, oa->npos, ag->npos);
+    dtVsub(ahead, ag->ncorners > 0 ? ag->cornerVerts : slot.target, ag->npos);
+    toThem[1] = ahead[1] = 0.0f;
+    const float along = dtVdot2D(toThem, ahead);
+    if (along > 0.0f && along * along > kQueueConeCos * kQueueConeCos * dtVlenSqr(toThem) * dtVlenSqr(ahead))
+      return true;
+  }
+  return false;
+}
+
 // An agent's indices are only trusted while the registry still holds it there: statics reset
 // on their own leave a live agent with stale ones.
 bool Registered(const NavMeshAgent& agent, int registryIndex) {
@@ -179,7 +220,7 @@ void Navigation::JoinCrowd(NavMeshAgent& agent) {
   agent.crowdIndex_ = idx;
   Slot& slot = s.slots[static_cast<std::size_t>(idx)];
   slot = Slot{};
-  slot.speed = agent.speed;
+  slot.speed = params.maxSpeed;
   slot.acceleration = agent.acceleration;
   Place(idx, pos);
   agent.lastWritten_ = pos;  // it stands where its transform says: no teleport due
@@ -303,10 +344,8 @@ void Navigation::Update() {
     if (idx < 0 || !agent->Alive()) continue;
     Slot& slot = s.slots[static_cast<std::size_t>(idx)];
     dtCrowdAgent* ag = crowd.getEditableAgent(idx);
-    if (slot.speed != agent->speed || slot.acceleration != agent->acceleration) {
-      slot.speed = agent->speed;
+    if (slot.acceleration != agent->acceleration) {
       slot.acceleration = agent->acceleration;
-      ag->params.maxSpeed = std::max(agent->speed, 0.0f);
       ag->params.maxAcceleration = std::max(agent->acceleration, 0.0f);
     }
     const int last = ag->ncorners - 1;
@@ -325,6 +364,18 @@ void Navigation::Update() {
       agent->lastWritten_ = pos;
     }
     if (slot.pinned) dtVcopy(slot.pin, ag->npos);
+
+    slot.heading = agent->hasDestination_;
+    const bool waiting = !slot.pinned && agent->hasDestination_ && !agent->arrived_ &&
+                         ag->targetState == DT_CROWDAGENT_TARGET_VALID && BlockedAhead(crowd, idx);
+    if (waiting && !slot.waiting) Halt(ag);
+    slot.waiting = waiting;
+    slot.blocks = agent->arrived_ || slot.pinned || waiting || finalApproach;
+    const float speed = waiting ? 0.0f : std::max(agent->speed, 0.0f);
+    if (slot.speed != speed) {
+      slot.speed = speed;
+      ag->params.maxSpeed = speed;
+    }
   }
 
   const float dt = Time::deltaTime();

@@ -37,8 +37,12 @@ struct Slot {
   float pathEnd[3] = {0, 0, 0};  // where the agent arrived
   bool pinned = false;           // put back at pin after this update's crowd step
   float pin[3] = {0, 0, 0};
-  float speed = 0.0f;  // the crowd parameters last applied
+  float speed = 0.0f;  // the crowd parameters last applied (speed 0 while waiting)
   float acceleration = 0.0f;
+  bool heading = false;  // has a destination: target is its end
+  bool waiting = false;  // queued behind others standing at its end, at rest, still heading there
+  // Arrived, held, waiting or on its last stretch: others heading for the same end queue behind it.
+  bool blocks = false;
 };
 
 struct State {
