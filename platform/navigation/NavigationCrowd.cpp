@@ -92,6 +92,7 @@ bool HasMoveTarget(const dtCrowdAgent* ag) {
 bool Place(int idx, const glm::vec3& pos) {
   State& s = S();
   dtCrowdAgent* ag = s.crowd->getEditableAgent(idx);
+  s.slots[static_cast<std::size_t>(idx)].remainingStep = 0;
   Halt(ag);
   float p[3], nearest[3];
   ToArray(pos, p);
@@ -136,6 +137,18 @@ float CorridorLength(const dtCrowdAgent* ag) {
   float length = dtVdist(ag->npos, pts);
   for (int i = 1; i < n; ++i) length += dtVdist(&pts[3 * (i - 1)], &pts[3 * i]);
   return length;
+}
+
+// CorridorLength of crowd agent idx, computed at most once per crowd step: read many times a
+// frame, it costs one straight-path query.
+float RemainingAlongCorridor(int idx) {
+  State& s = S();
+  Slot& slot = s.slots[static_cast<std::size_t>(idx)];
+  if (slot.remainingStep != s.step) {
+    slot.remaining = CorridorLength(s.crowd->getAgent(idx));
+    slot.remainingStep = s.step;
+  }
+  return slot.remaining;
 }
 
 // Whether a neighbour standing at or queued for the same end as idx's is in contact with it and
@@ -301,7 +314,7 @@ float Navigation::AgentRemainingDistance(const NavMeshAgent& agent) {
   const Slot& slot = s.slots[static_cast<std::size_t>(agent.crowdIndex_)];
   if (agent.arrived_) return dtVdist(ag->npos, slot.pathEnd);
   if (ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-    const float length = CorridorLength(ag);
+    const float length = RemainingAlongCorridor(agent.crowdIndex_);
     if (length >= 0.0f) return length;
   }
   // Not planned yet: as the crow flies.
@@ -381,6 +394,7 @@ void Navigation::Update() {
   const float dt = Time::deltaTime();
   if (dt <= 0.0f) return;
   crowd.update(dt, nullptr);
+  ++s.step;
 
   for (NavMeshAgent* agent : s.agents) {
     const int idx = agent->crowdIndex_;
@@ -406,8 +420,12 @@ void Navigation::Update() {
 
     if (agent->hasDestination_ && !agent->arrived_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
         (ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))) {
-      const float left = CorridorLength(ag);
-      if (left >= 0.0f && left <= std::max(agent->stoppingDistance, kArriveDistance)) {
+      // A path is never shorter than the straight line to its end: only agents that close need
+      // the path's length.
+      const float within = std::max(agent->stoppingDistance, kArriveDistance);
+      const bool close = dtVdistSqr(ag->npos, ag->corridor.getTarget()) <= within * within;
+      const float left = close ? RemainingAlongCorridor(idx) : -1.0f;
+      if (left >= 0.0f && left <= within) {
         dtVcopy(slot.pathEnd, ag->corridor.getTarget());
         if (agent->stoppingDistance <= kArriveDistance) {
           ag->corridor.movePosition(slot.pathEnd, s.query.get(), &s.filter);

@@ -4,6 +4,7 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,8 +40,10 @@ struct Slot {
   float pin[3] = {0, 0, 0};
   float speed = 0.0f;  // the crowd parameters last applied (speed 0 while waiting)
   float acceleration = 0.0f;
-  bool heading = false;  // has a destination: target is its end
-  bool waiting = false;  // queued behind others standing at its end, at rest, still heading there
+  bool heading = false;             // has a destination: target is its end
+  bool waiting = false;             // queued behind others standing at its end, at rest, still heading there
+  float remaining = 0.0f;           // the corridor's length, computed after crowd step remainingStep
+  std::uint64_t remainingStep = 0;  // 0: not computed since the agent last moved or replanned
   // Arrived, held, waiting or on its last stretch: others heading for the same end queue behind it.
   bool blocks = false;
 };
@@ -57,6 +60,7 @@ struct State {
   std::vector<NavMeshAgent*> agents;    // enabled, by registry index
   std::vector<ObjectRef> builtFrom;     // the sources of the last build, sorted
   bool built = false;                   // a build has run since the last reset
+  std::uint64_t step = 1;               // crowd steps since the last reset, from 1
   std::vector<ObjectRef> sourceScratch;
   std::vector<float> straightPoints = std::vector<float>(3 * kMaxStraightPoints);
 };
