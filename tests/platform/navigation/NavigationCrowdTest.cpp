@@ -1,3 +1,6 @@
+#include <recastnavigation/DetourAlloc.h>
+
+#include <cstdlib>
 #include <vector>
 
 #include "NavigationFixture.h"
@@ -5,6 +8,14 @@
 using namespace eng;
 
 namespace {
+
+long g_detourAllocations = 0;
+bool g_countingDetour = false;
+
+void* CountedDetourAlloc(std::size_t size, dtAllocHint) {
+  if (g_countingDetour) ++g_detourAllocations;
+  return std::malloc(size);
+}
 
 // The battle's ground in small: a field with the castle wall across its far end, and the gate
 // in front of the wall where the enemies converge.
@@ -90,4 +101,23 @@ TEST_F(NavigationCrowd, QueuedAgentMovesOnWhenTheWayClears) {
   first->SetEnabled(false);
   EXPECT_TRUE(FramesUntil([&] { return Arrived(second); }, 300));
   EXPECT_LT(Flat(PositionOf(second), gate), 0.05f);
+}
+
+TEST_F(NavigationCrowd, SteadyStepsAllocateNothingThroughDetour) {
+  dtAllocSetCustom(CountedDetourAlloc, std::free);
+  MakeField();
+  std::vector<NavMeshAgent*> agents = Formation(300, 15);
+  Frames(60);
+  g_detourAllocations = 0;
+  g_countingDetour = true;
+  // The march, the queue at the gate, teleports, new destinations and distances read.
+  for (std::size_t i = 0; i < 20; ++i) {
+    Frames(60);
+    for (const NavMeshAgent* agent : agents) (void)agent->remainingDistance();
+    agents[i]->Warp({3, 0, 3});
+    agents[i + 20]->SetDestination({5, 0, 10});
+  }
+  g_countingDetour = false;
+  dtAllocSetCustom(nullptr, nullptr);  // back to Detour's own
+  EXPECT_EQ(g_detourAllocations, 0);
 }
