@@ -30,13 +30,14 @@ constexpr float kPathOptimizationRadii = 30.0f;
 // avoidance keeps an agent a radius off the mesh's edge, so an end on the edge (an off-mesh
 // destination projected onto it) would never be reached. Overlaps are still pushed apart.
 constexpr float kFinalApproachRadii = 2.0f;
-// Agents heading for the same end (destinations this close, in radii) queue: one that comes this
-// close (in diameters) to another standing nearer their end waits there, so a crowd converging on
-// one point gathers round it instead of pushing into it. Within 1.1 diameters, the spacing of a
-// formation, so a file walking behind a waiting one stops as it closes up.
+// Agents heading for the same end (destinations within kSameEndRadii) queue: one that comes within
+// kQueueContactDiameters of another standing nearer that end, in the cone ahead of it, waits at
+// rest until that one moves or leaves, so a crowd converging on one point gathers round and behind
+// it instead of pushing into it. The contact distance is under the 1.1 diameters of a formation:
+// a file behind a waiting one stops only as it closes up.
 constexpr float kSameEndRadii = 1.0f;
 constexpr float kQueueContactDiameters = 1.05f;
-constexpr float kQueueConeCos = 0.7f;  // about 25 degrees either side
+constexpr float kQueueConeCos = 0.7f;  // about 45 degrees either side of its way
 
 }  // namespace
 
