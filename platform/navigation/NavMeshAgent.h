@@ -6,7 +6,8 @@
 // on the mesh) and stays exactly there for that frame, so an agent whose position is rewritten
 // every frame is held in place however hard the others push. A disabled agent leaves the crowd
 // and keeps its place; enabled again, it rejoins at its current position and carries on to its
-// destination.
+// destination. Agents heading for the same end queue behind those standing at it (see
+// docs/engine.md, Navigation).
 #include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
@@ -35,6 +36,7 @@ class NavMeshAgent : public Component {
   glm::vec3 destination() const;
   // Along the straight path through the planned corridor; while the path is still pending,
   // the straight line to the destination. 0 only once arrived (or without a destination).
+  // Computed once a frame however often it is read.
   float remainingDistance() const;
   bool hasPath() const;      // a planned path to the destination is held (arrived included)
   bool pathPending() const;  // a destination is held and its path is not planned yet

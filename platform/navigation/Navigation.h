@@ -11,6 +11,9 @@
 
 #include "platform/navigation/NavMeshSettings.h"
 
+// The mesh build (Recast) is in NavMeshBuilder.cpp, the agents and the crowd step (Detour) in
+// NavigationCrowd.cpp; this header is the entry point to both.
+
 namespace eng {
 
 class NavMeshAgent;
@@ -18,23 +21,28 @@ class NavMeshSource;
 
 class Navigation {
  public:
-  // Used from the next build on.
+  // Copied; used from the next build on. Engine::Reset restores the defaults.
   static void SetSettings(const NavMeshSettings& settings);
+  // The settings the next build uses.
   static const NavMeshSettings& Settings();
 
   // Builds the mesh from every active source now and puts every enabled agent on it (each
-  // keeps its destination). False, with no mesh, when the sources give nothing walkable.
+  // keeps its destination). False, with no mesh, when the sources give nothing walkable or a
+  // build step fails (logged as an error).
   static bool Build();
+  // Whether the last build made a mesh.
   static bool HasMesh();
+  // Polygons of the current mesh; 0 without one.
   static int PolygonCount();
 
-  // The nearest point on the mesh to pos within the search extents.
+  // The nearest point on the mesh to pos (world units) within the search extents, written to
+  // nearest when it is not null; false, nearest untouched, when there is none or no mesh.
   static bool SamplePosition(const glm::vec3& pos, glm::vec3* nearest);
   // The length of the straight path between the nearest points on the mesh to from and to
   // (the end is the nearest point reachable); negative when either has no place on the mesh.
   static float PathLength(const glm::vec3& from, const glm::vec3& to);
 
-  // The frame's navigation step.
+  // The frame's navigation step, on game time (the frame loop calls it after the tweens).
   static void Update();
 
  private:
@@ -57,6 +65,7 @@ class Navigation {
   static glm::vec3 AgentVelocity(const NavMeshAgent& agent);
 
   static void JoinCrowd(NavMeshAgent& agent);
+  static bool SourcesChanged();  // since the last build (or no build yet)
   static void DropMesh();
 };
 
