@@ -280,7 +280,9 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const fs::path& file) {
   // can ask for an absurd allocation). A real lack of memory also fails the check, with or
   // without an answer, so damage only counts once memory is there and a second check agrees.
   std::string text;
-  auto damaged = [&] { return (!text.empty() && text != "ok") || (rc & 0xff) == SQLITE_NOMEM || !IsTransient(rc); };
+  auto damaged = [&] {
+    return (!text.empty() && text != "ok") || (rc & 0xff) == SQLITE_NOMEM || !IsTransient(rc);
+  };
   rc = c.Query("PRAGMA quick_check", &text);
   if (rc != SQLITE_OK || text != "ok") {
     if (!damaged()) return fail(rc);
@@ -398,9 +400,10 @@ bool KeyValueStore::Open(const fs::path& folder) {
   }
   if (flock(lock->fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK)
-      log::Error(fmt::format("The save folder {} is in use by another running game; its progress is read, "
-                             "but progress will not be saved this run",
-                             folder.string()));
+      log::Error(
+          fmt::format("The save folder {} is in use by another running game; its progress is read, "
+                      "but progress will not be saved this run",
+                      folder.string()));
     else
       log::Warning(fmt::format("Could not lock the save folder {} ({}); progress will not be saved this run",
                                folder.string(), std::strerror(errno)));
@@ -432,15 +435,14 @@ bool KeyValueStore::OpenLocked(const fs::path& file, std::string& failure) {
     std::string suffix;
     std::string error;
     if (!MoveAside(file, suffix, error)) {
-      failure = fmt::format("a -wal or -shm lies next to a missing or empty file and could not be moved aside: {}",
-                            error);
+      failure = fmt::format(
+          "a -wal or -shm lies next to a missing or empty file and could not be moved aside: {}", error);
       return false;
     }
     std::string moved;
     for (const fs::path& p : strays) moved += (moved.empty() ? "" : " and ") + WithSuffix(p, suffix).string();
-    log::Warning(
-        fmt::format("Save file {} is missing or empty but has a -wal or -shm beside it; moved to {}", file.string(),
-                    moved));
+    log::Warning(fmt::format("Save file {} is missing or empty but has a -wal or -shm beside it; moved to {}",
+                             file.string(), moved));
   } else if (size > 0 && FileSize(wal) > 0) {
     std::string error;
     if (!KeepBeforeRecovery(file, error)) {
@@ -459,8 +461,8 @@ bool KeyValueStore::OpenLocked(const fs::path& file, std::string& failure) {
       failure = fmt::format("it is damaged ({}) and could not be moved aside ({})", a.reason, error);
       return false;
     }
-    log::Error(fmt::format("Save file {} is damaged ({}); moved to {}{} and started a fresh one", file.string(),
-                           a.reason, file.string(), suffix));
+    log::Error(fmt::format("Save file {} is damaged ({}); moved to {}{} and started a fresh one",
+                           file.string(), a.reason, file.string(), suffix));
     recovering = false;
     a = TryOpen(file);
   }
@@ -469,9 +471,10 @@ bool KeyValueStore::OpenLocked(const fs::path& file, std::string& failure) {
     return false;
   }
   if (recovering)
-    log::Warning(fmt::format("Save file {} was not closed cleanly and was recovered from its -wal; the file and "
-                             "-wal as they were are kept as {}.before-recovery",
-                             file.string(), file.string()));
+    log::Warning(
+        fmt::format("Save file {} was not closed cleanly and was recovered from its -wal; the file and "
+                    "-wal as they were are kept as {}.before-recovery",
+                    file.string(), file.string()));
   conn_ = std::move(a.conn);
   values_ = std::move(a.values);
   path_ = file;

@@ -40,7 +40,8 @@ bool ObeyModeBits() {
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct data[2]{};
   if (syscall(SYS_capget, &header, data) != 0) return false;
-  for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[cap / 32].effective &= ~(1u << (cap % 32));
+  for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+    data[cap / 32].effective &= ~(1u << (cap % 32));
   return syscall(SYS_capset, &header, data) == 0;
 }
 
@@ -153,7 +154,8 @@ TEST_F(StoreFolderTest, UnwritableSaveIsReadWithOneWarning) {
        none},
       {"-wal that is a folder",
        [](const fs::path&, const fs::path& file) { fs::create_directory(WithSuffix(file, "-wal")); },
-       [] { return true; }, [](const fs::path&, const fs::path& file) { fs::remove(WithSuffix(file, "-wal")); }},
+       [] { return true; },
+       [](const fs::path&, const fs::path& file) { fs::remove(WithSuffix(file, "-wal")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,26 +169,28 @@ TEST_F(StoreFolderTest, UnwritableSaveIsReadWithOneWarning) {
     }
     const std::string before = ReadAll(File());
     c.prepare(dir_, File());
-    EXPECT_EQ(InChild([&] {
-                eng::log::SetConsoleEnabled(false);
-                Checks check;
-                check(c.limit(), "could not set up the case");
-                Capture capture;
-                KeyValueStore store;
-                check(!store.Open(dir_), "Open claims the file");
-                check(store.IsReadOnly() && !store.IsOnDisk(), "the store is not read-only");
-                check(store.GetInt("Coins") == 40 && store.GetString("Name") == "Ada", "the saved values were not read");
-                check(capture.Count(Level::Warning) == 1 && capture.Contains(Level::Warning, "will not be saved"),
-                      "no one warning that progress will not be saved");
-                check(capture.Count(Level::Error) == 0, "an error was logged");
-                capture.Clear();
-                store.SetInt("Coins", 41);
-                check(store.Save() && store.Save(), "a Save failed");
-                check(capture.Entries().empty(), "a Save logged");
-                check(store.GetInt("Coins") == 41, "the write is not kept in memory");
-                return check.Result();
-              }),
-              "");
+    EXPECT_EQ(
+        InChild([&] {
+          eng::log::SetConsoleEnabled(false);
+          Checks check;
+          check(c.limit(), "could not set up the case");
+          Capture capture;
+          KeyValueStore store;
+          check(!store.Open(dir_), "Open claims the file");
+          check(store.IsReadOnly() && !store.IsOnDisk(), "the store is not read-only");
+          check(store.GetInt("Coins") == 40 && store.GetString("Name") == "Ada",
+                "the saved values were not read");
+          check(capture.Count(Level::Warning) == 1 && capture.Contains(Level::Warning, "will not be saved"),
+                "no one warning that progress will not be saved");
+          check(capture.Count(Level::Error) == 0, "an error was logged");
+          capture.Clear();
+          store.SetInt("Coins", 41);
+          check(store.Save() && store.Save(), "a Save failed");
+          check(capture.Entries().empty(), "a Save logged");
+          check(store.GetInt("Coins") == 41, "the write is not kept in memory");
+          return check.Result();
+        }),
+        "");
     c.undo(dir_, File());
     EXPECT_EQ(ReadAll(File()), before);
     KeyValueStore store;
@@ -250,7 +254,8 @@ TEST_F(StoreFolderTest, RealLackOfMemoryMovesNothing) {
       EXPECT_EQ(store.GetInt("Coins"), 40);
       break;
     }
-    EXPECT_TRUE(capture.Contains(Level::Warning, "out of memory") || capture.Contains(Level::Error, "out of memory"));
+    EXPECT_TRUE(capture.Contains(Level::Warning, "out of memory") ||
+                capture.Contains(Level::Error, "out of memory"));
     store.Close();
     EXPECT_EQ(ReadAll(File()), before);
     ++failed_opens;
