@@ -23,7 +23,8 @@
 // - A file that is not a database, fails SQLite's quick check (any answer but "ok", even one that
 //   ends in running out of memory) or has a foreign layout is moved aside with its -wal and -shm
 //   files to "<name>.corrupt-N" (N the smallest free number), an error is logged, and a fresh
-//   store starts in its place. A real lack of memory (the check answering nothing) moves nothing.
+//   store starts in its place. A failed check is damage only when SQLite can allocate memory and
+//   a second check fails too: a real lack of memory moves nothing.
 // - A -wal left next to a sound file (an unclean exit, or a -wal copied in from elsewhere) is only
 //   recovered after the file and that -wal are copied to "<name>.before-recovery" and
 //   "<name>.before-recovery-wal" (the latest recovery only), with a warning. A -wal or -shm next to
@@ -74,12 +75,18 @@ class KeyValueStore {
   // The file the values came from (written or read-only), otherwise empty.
   const std::filesystem::path& FilePath() const { return path_; }
 
+  // The key's integer; `fallback` when absent, or (with a warning naming the key) of another kind.
   std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+  // The key's text; `fallback` when absent, or (with a warning naming the key) of another kind.
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  // Writes in memory (traced), replacing a value of either kind; saved by the next Save.
   void SetInt(std::string_view key, std::int32_t value);
   void SetString(std::string_view key, std::string_view value);
+  // True when the key holds a value of any kind, readable or not.
   bool HasKey(std::string_view key) const;
+  // Removes the key (traced; nothing when absent); saved by the next Save.
   void DeleteKey(std::string_view key);
+  // Removes every key (traced); saved by the next Save.
   void DeleteAll();
 
   // Writes the changes since the last Save in one transaction. False on failure (logged); the
