@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the store tests: a fresh folder per test, whole-file reads and writes, and a child
 // process for what must not run in the test process (kills, lowered privileges, file limits).
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,8 +58,11 @@ class Child {
   }
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
+  // A child not waited for (a failed assertion returned early) is killed, never waited on blocked.
   ~Child() {
-    if (pid_ > 0) Wait();
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    Wait();
   }
 
   std::string Wait() {
