@@ -1,8 +1,11 @@
-// The save store's costs: one write, and one write made durable by Save, on a file on disk.
+// The save store's costs: one write, one write made durable by Save, and opening a save (also
+// after an unclean exit), on a file on disk.
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -64,5 +67,38 @@ void BM_StoreOpen(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(store.Open(b.dir()));
 }
 BENCHMARK(BM_StoreOpen);
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Opening after an unclean exit: the copy of the file and its -wal kept before recovery, and the
+// recovery itself.
+void BM_StoreOpenRecovering(benchmark::State& state) {
+  BenchStore b("recover");
+  b.store.Close();
+  const fs::path file = b.dir() / eng::KeyValueStore::kFileName;
+  const std::string saved = ReadAll(file);
+  std::string wal;
+  {
+    eng::KeyValueStore writer;
+    writer.Open(b.dir());
+    writer.SetInt("Coins", 40);
+    writer.Save();
+    wal = ReadAll(fs::path(file).concat("-wal"));
+  }
+  eng::KeyValueStore store;
+  for (auto _ : state) {
+    state.PauseTiming();
+    store.Close();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << saved;
+    std::ofstream(fs::path(file).concat("-wal"), std::ios::binary | std::ios::trunc) << wal;
+    fs::remove(fs::path(file).concat("-shm"));
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(store.Open(b.dir()));
+  }
+}
+BENCHMARK(BM_StoreOpenRecovering);
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "platform/data/KeyValueStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -80,11 +86,12 @@ bool Exists(const fs::path& p) {
 }
 
 // Renames `file` and its -wal and -shm companions (those that exist) to "<name>.corrupt-N" with
-// the smallest N for which none of the three names is taken. Stops at the first failed rename.
-bool MoveAside(const fs::path& file, fs::path& moved, std::string& error) {
+// the smallest N for which none of the three names is taken; `suffix` gets ".corrupt-N". Stops at
+// the first failed rename.
+bool MoveAside(const fs::path& file, std::string& suffix, std::string& error) {
   const std::array<fs::path, 3> sources = {file, WithSuffix(file, "-wal"), WithSuffix(file, "-shm")};
   for (int n = 1; n < 100000; ++n) {
-    const std::string suffix = ".corrupt-" + std::to_string(n);
+    suffix = ".corrupt-" + std::to_string(n);
     bool free = true;
     for (const fs::path& s : sources) free = free && !Exists(WithSuffix(s, suffix));
     if (!free) continue;
@@ -97,11 +104,56 @@ bool MoveAside(const fs::path& file, fs::path& moved, std::string& error) {
         return false;
       }
     }
-    moved = WithSuffix(file, suffix);
     return true;
   }
   error = "no free .corrupt-N name";
   return false;
+}
+
+// Whether SQLite can have the memory a check of a save needs (a few hundred kilobytes at most).
+bool MemoryAvailable() {
+  void* probe = sqlite3_malloc64(std::uint64_t{4} << 20);
+  sqlite3_free(probe);
+  return probe != nullptr;
+}
+
+// Size of a regular file; 0 when absent, -1 when something else is in its place.
+std::intmax_t FileSize(const fs::path& p) {
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(p, ec);
+  if (ec || st.type() == fs::file_type::not_found) return 0;
+  if (st.type() != fs::file_type::regular) return -1;
+  const auto size = fs::file_size(p, ec);
+  return ec ? -1 : static_cast<std::intmax_t>(size);
+}
+
+// Copies the file and its -wal over "<name>.before-recovery" and "<name>.before-recovery-wal".
+bool KeepBeforeRecovery(const fs::path& file, std::string& error) {
+  const fs::path copy = WithSuffix(file, ".before-recovery");
+  const std::pair<fs::path, fs::path> copies[] = {{file, copy},
+                                                  {WithSuffix(file, "-wal"), WithSuffix(copy, "-wal")}};
+  for (const auto& [from, to] : copies) {
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      error = fmt::format("copying {} failed: {}", from.string(), ec.message());
+      return false;
+    }
+  }
+  return true;
+}
+
+// "file:" URI of a path, for the query parameters only a URI takes.
+std::string FileUri(const fs::path& p) {
+  std::string out = "file:";
+  for (const char ch : p.string()) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (u <= 0x20 || u >= 0x7f || ch == '%' || ch == '?' || ch == '#')
+      out += fmt::format("%{:02X}", u);
+    else
+      out += ch;
+  }
+  return out;
 }
 
 void TraceOp(std::string_view op) {
@@ -182,6 +234,7 @@ struct KeyValueStore::Connection {
 
   // Runs `sql` and returns its first row's first column as text in `first` (empty if none).
   int Query(const char* sql, std::string* first = nullptr) const {
+    if (first) first->clear();
     Stmt stmt;
     int rc = Prepare(sql, stmt);
     if (rc != SQLITE_OK) return rc;
@@ -223,9 +276,23 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const fs::path& file) {
   sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   // Everything up to the switch to WAL only reads, so a damaged file is moved aside unchanged.
+  // Any answer but "ok" is damage, even one that ends in running out of memory (a damaged record
+  // can ask for an absurd allocation). A real lack of memory also fails the check, with or
+  // without an answer, so damage only counts once memory is there and a second check agrees.
   std::string text;
-  if ((rc = c.Query("PRAGMA quick_check", &text)) != SQLITE_OK) return fail(rc);
-  if (text != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + text);
+  auto damaged = [&] {
+    return (!text.empty() && text != "ok") || (rc & 0xff) == SQLITE_NOMEM || !IsTransient(rc);
+  };
+  rc = c.Query("PRAGMA quick_check", &text);
+  if (rc != SQLITE_OK || text != "ok") {
+    if (!damaged()) return fail(rc);
+    if (!MemoryAvailable()) return fail(SQLITE_NOMEM, "out of memory");
+    rc = c.Query("PRAGMA quick_check", &text);
+    if (rc != SQLITE_OK || text != "ok") {
+      if (!damaged()) return fail(rc);
+      return fail(SQLITE_CORRUPT, "integrity check: " + (text.empty() ? c.Message() : text));
+    }
+  }
   if ((rc = c.Query("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'", &text)) !=
       SQLITE_OK)
     return fail(rc);
@@ -248,6 +315,8 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const fs::path& file) {
     if ((rc = c.Prepare(kUpsert, c.upsert)) != SQLITE_OK) return fail(rc);
   }
 
+  // SQLite opens a file it may not write read-only without a word.
+  if (sqlite3_db_readonly(c.db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
   if ((rc = c.Query("PRAGMA journal_mode=WAL", &text)) != SQLITE_OK) return fail(rc);
   if (text != "wal") return fail(SQLITE_CANTOPEN, "could not switch to WAL journal mode");
   if ((rc = c.Query("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
@@ -264,6 +333,47 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const fs::path& file) {
   return a;
 }
 
+// The folder's lock: an exclusive flock on a file of its own, released when the descriptor closes
+// (also when the process dies).
+struct KeyValueStore::FolderLock {
+  int fd = -1;
+  FolderLock() = default;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+// Loads every entry of `file` without writing to it or beside it. SQLite reads a WAL file only
+// where it can keep its -shm index; where it cannot (a read-only folder, a -wal that is a folder),
+// the file is read as it stands, without its -wal.
+bool KeyValueStore::ReadWithoutWriting(const fs::path& file, Map& values, std::string& error) {
+  if (FileSize(file) == 0) return true;  // nothing saved yet
+  if (!LooksLikeDatabase(file)) {
+    error = "file is not a database";
+    return false;
+  }
+  const std::string attempts[] = {FileUri(file), FileUri(file) + "?immutable=1"};
+  for (const std::string& uri : attempts) {
+    values.clear();
+    Connection c;
+    int rc = sqlite3_open_v2(uri.c_str(), &c.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Stmt select;
+    if (rc == SQLITE_OK) rc = c.Prepare("SELECT key, value FROM kv", select);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+      const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+      std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
+      values.emplace(std::move(key), Connection::ReadValue(select.get(), 1));
+      rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_DONE) return true;
+    error = c.Message();
+  }
+  values.clear();
+  return false;
+}
+
 KeyValueStore::KeyValueStore() = default;
 KeyValueStore::~KeyValueStore() = default;
 
@@ -277,31 +387,109 @@ bool KeyValueStore::Open(const fs::path& folder) {
     return false;
   }
   const fs::path file = folder / kFileName;
+
+  auto lock = std::make_unique<FolderLock>();
+  const fs::path lock_file = WithSuffix(file, ".lock");
+  lock->fd = open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock->fd < 0) lock->fd = open(lock_file.c_str(), O_RDONLY | O_CLOEXEC);  // flock needs no write
+  if (lock->fd < 0) {
+    log::Warning(fmt::format("Could not create the lock file {} ({}); progress will not be saved this run",
+                             lock_file.string(), std::strerror(errno)));
+    OpenReadOnly(file);
+    return false;
+  }
+  if (flock(lock->fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK)
+      log::Error(
+          fmt::format("The save folder {} is in use by another running game; its progress is read, "
+                      "but progress will not be saved this run",
+                      folder.string()));
+    else
+      log::Warning(fmt::format("Could not lock the save folder {} ({}); progress will not be saved this run",
+                               folder.string(), std::strerror(errno)));
+    OpenReadOnly(file);
+    return false;
+  }
+  lock_ = std::move(lock);
+
+  std::string failure;
+  if (OpenLocked(file, failure)) return true;
+  log::Warning(fmt::format("Save file {} cannot be written ({}); progress will not be saved this run",
+                           file.string(), failure));
+  OpenReadOnly(file);
+  return false;
+}
+
+// With the folder locked, no other store has these files open: a -wal is left from an unclean
+// exit (or came from elsewhere) and SQLite is about to fold it into the file.
+bool KeyValueStore::OpenLocked(const fs::path& file, std::string& failure) {
+  const fs::path wal = WithSuffix(file, "-wal");
+  const fs::path shm = WithSuffix(file, "-shm");
+  const std::intmax_t size = FileSize(file);
+  bool recovering = false;
+  if (size == 0 && (Exists(wal) || Exists(shm))) {
+    // SQLite would delete a -wal next to an empty file.
+    std::vector<fs::path> strays;
+    for (const fs::path& p : {wal, shm})
+      if (Exists(p)) strays.push_back(p);
+    std::string suffix;
+    std::string error;
+    if (!MoveAside(file, suffix, error)) {
+      failure = fmt::format(
+          "a -wal or -shm lies next to a missing or empty file and could not be moved aside: {}", error);
+      return false;
+    }
+    std::string moved;
+    for (const fs::path& p : strays) moved += (moved.empty() ? "" : " and ") + WithSuffix(p, suffix).string();
+    log::Warning(fmt::format("Save file {} is missing or empty but has a -wal or -shm beside it; moved to {}",
+                             file.string(), moved));
+  } else if (size > 0 && FileSize(wal) > 0) {
+    std::string error;
+    if (!KeepBeforeRecovery(file, error)) {
+      failure = "could not keep a copy before recovering from its -wal: " + error;
+      return false;
+    }
+    recovering = true;
+  }
+
   Attempt a = TryOpen(file);
   if (a.result == Attempt::Result::Damaged) {
     a.conn.reset();
-    fs::path moved;
+    std::string suffix;
     std::string error;
-    if (!MoveAside(file, moved, error)) {
-      log::Error(
-          fmt::format("Save file {} is damaged ({}) and could not be moved aside ({}); the game runs "
-                      "without saving",
-                      file.string(), a.reason, error));
+    if (!MoveAside(file, suffix, error)) {
+      failure = fmt::format("it is damaged ({}) and could not be moved aside ({})", a.reason, error);
       return false;
     }
-    log::Error(fmt::format("Save file {} is damaged ({}); moved to {} and started a fresh one", file.string(),
-                           a.reason, moved.string()));
+    log::Error(fmt::format("Save file {} is damaged ({}); moved to {}{} and started a fresh one",
+                           file.string(), a.reason, file.string(), suffix));
+    recovering = false;
     a = TryOpen(file);
   }
   if (a.result != Attempt::Result::Ok) {
-    log::Error(fmt::format("Could not open save file {} ({}); the game runs without saving", file.string(),
-                           a.reason));
+    failure = a.reason;
     return false;
   }
+  if (recovering)
+    log::Warning(
+        fmt::format("Save file {} was not closed cleanly and was recovered from its -wal; the file and "
+                    "-wal as they were are kept as {}.before-recovery",
+                    file.string(), file.string()));
   conn_ = std::move(a.conn);
   values_ = std::move(a.values);
   path_ = file;
   return true;
+}
+
+void KeyValueStore::OpenReadOnly(const fs::path& file) {
+  std::string error;
+  if (!ReadWithoutWriting(file, values_, error)) {
+    log::Error(fmt::format("Could not read save file {} ({}); the game runs without its saved progress",
+                           file.string(), error));
+    return;
+  }
+  path_ = file;
+  read_only_ = true;
 }
 
 void KeyValueStore::OpenInMemory() { Close(); }
@@ -311,7 +499,9 @@ void KeyValueStore::Close() {
     log::Info(fmt::format("Closing save file {} drops {} unsaved changes", path_.string(),
                           dirty_.size() + (clear_all_ ? 1 : 0)));
   conn_.reset();
+  lock_.reset();
   path_.clear();
+  read_only_ = false;
   values_.clear();
   dirty_.clear();
   clear_all_ = false;

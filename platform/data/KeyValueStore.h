@@ -14,9 +14,22 @@
 // - Writing the value a key already holds is still traced but is no change to save.
 // - Writes not followed by Save() are lost at Close(): Close and the destructor flush nothing
 //   (the engine calls Save before Close at quit).
-// - A file that is not a database, is damaged or has a foreign layout is moved aside with its
-//   -wal and -shm files to "<name>.corrupt-N" (N the smallest free number; nothing is ever
-//   deleted), an error is logged, and a fresh store starts in its place.
+// - One process at a time: Open takes an exclusive lock on "<folder>/progress.db.lock" (flock,
+//   never waiting) and holds it until Close. A second process (or store) opening the same folder
+//   logs an error naming the folder, reads the saved values and writes nothing.
+// - A folder or file that cannot be written (read-only, full disk, a -wal that is not a file):
+//   the saved values are read without writing, one warning says progress will not be saved, and
+//   the store works in memory for the run; Save then writes nothing and logs nothing.
+// - A file that is not a database, fails SQLite's quick check (any answer but "ok", even one that
+//   ends in running out of memory) or has a foreign layout is moved aside with its -wal and -shm
+//   files to "<name>.corrupt-N" (N the smallest free number), an error is logged, and a fresh
+//   store starts in its place. A failed check is damage only when SQLite can allocate memory and
+//   a second check fails too: a real lack of memory moves nothing.
+// - A -wal left next to a sound file (an unclean exit, or a -wal copied in from elsewhere) is only
+//   recovered after the file and that -wal are copied to "<name>.before-recovery" and
+//   "<name>.before-recovery-wal" (the latest recovery only), with a warning. A -wal or -shm next to
+//   a missing or empty file is moved aside to "<name>-wal.corrupt-N" with a warning. Nothing here
+//   ever deletes a save file.
 // - Nothing here throws or stops the game: a failed Save logs an error and keeps the changes for
 //   the next Save; a folder that cannot be opened leaves a working store that saves nothing.
 // - One thread only.
@@ -44,29 +57,41 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // Closes whatever was open (unsaved writes are dropped), creates `folder` if needed and loads
-  // `<folder>/progress.db`, replacing a damaged file with a fresh one. False when the file could
-  // not be opened (logged); the store then works in memory and saves nothing.
+  // Closes whatever was open (unsaved writes are dropped), creates `folder` if needed, locks it
+  // and loads `<folder>/progress.db`, replacing a damaged file with a fresh one. True when Save
+  // writes to the file. False (logged) otherwise: the store then holds what could be read (see
+  // IsReadOnly) and saves nothing.
   bool Open(const std::filesystem::path& folder);
   // Closes whatever was open and starts an empty store that saves nothing.
   void OpenInMemory();
   // Closes the file without saving and leaves an empty in-memory store.
   void Close();
 
-  // True while a file is open; FilePath() is then its path, otherwise empty.
+  // True while Save writes to a file.
   bool IsOnDisk() const { return conn_ != nullptr; }
+  // True when the values were read from a file that this run does not write (another process
+  // holds the folder, or it cannot be written).
+  bool IsReadOnly() const { return read_only_; }
+  // The file the values came from (written or read-only), otherwise empty.
   const std::filesystem::path& FilePath() const { return path_; }
 
+  // The key's integer; `fallback` when absent, or (with a warning naming the key) of another kind.
   std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+  // The key's text; `fallback` when absent, or (with a warning naming the key) of another kind.
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  // Writes in memory (traced), replacing a value of either kind; saved by the next Save.
   void SetInt(std::string_view key, std::int32_t value);
   void SetString(std::string_view key, std::string_view value);
+  // True when the key holds a value of any kind, readable or not.
   bool HasKey(std::string_view key) const;
+  // Removes the key (traced; nothing when absent); saved by the next Save.
   void DeleteKey(std::string_view key);
+  // Removes every key (traced); saved by the next Save.
   void DeleteAll();
 
   // Writes the changes since the last Save in one transaction. False on failure (logged); the
-  // changes then stay pending and the next Save tries again.
+  // changes then stay pending and the next Save tries again. In memory or read-only it writes
+  // nothing and returns true.
   bool Save();
   bool HasUnsavedChanges() const { return clear_all_ || !dirty_.empty(); }
 
@@ -83,12 +108,19 @@ class KeyValueStore {
   struct Connection;
   struct Attempt;
 
+  struct FolderLock;
+
   static Attempt TryOpen(const std::filesystem::path& file);
+  static bool ReadWithoutWriting(const std::filesystem::path& file, Map& values, std::string& error);
+  bool OpenLocked(const std::filesystem::path& file, std::string& failure);
+  void OpenReadOnly(const std::filesystem::path& file);
   bool Flush(std::string& error);
   void MarkDirty(std::string_view key);
 
+  std::unique_ptr<FolderLock> lock_;  // declared before conn_: the file closes before the lock goes
   std::unique_ptr<Connection> conn_;
   std::filesystem::path path_;
+  bool read_only_ = false;
   Map values_;
   std::set<std::string, std::less<>> dirty_;  // keys written or deleted since the last Save
   bool clear_all_ = false;                    // DeleteAll since the last Save

@@ -18,6 +18,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 #include "platform/base/Trace.h"
+#include "platform/data/StoreTestSupport.h"
 
 namespace {
 
@@ -25,22 +26,9 @@ namespace fs = std::filesystem;
 using eng::KeyValueStore;
 using eng::log::Capture;
 using eng::log::Level;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-fs::path WithSuffix(const fs::path& p, const char* suffix) {
-  fs::path out = p;
-  out += suffix;
-  return out;
-}
+using store_test::ReadAll;
+using store_test::WithSuffix;
+using store_test::WriteAll;
 
 // Runs SQL on a file directly, behind the store's back.
 void RawSql(const fs::path& file, const char* sql) {
@@ -65,22 +53,7 @@ void RawSqlKeepingWal(const fs::path& file, const char* sql) {
   WriteAll(WithSuffix(file, "-wal"), wal);
 }
 
-class KeyValueStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("castle_kv_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path File() const { return dir_ / KeyValueStore::kFileName; }
-  fs::path Moved(const char* companion, int n) const {
-    return dir_ / (std::string(KeyValueStore::kFileName) + companion + ".corrupt-" + std::to_string(n));
-  }
-
-  fs::path dir_;
-};
+using KeyValueStoreTest = store_test::StoreFolderTest;
 
 TEST_F(KeyValueStoreTest, SavedValuesSurviveReopen) {
   const fs::path nested = dir_ / "a" / "b";
