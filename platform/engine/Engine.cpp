@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Contain.h"
 #include "platform/base/Reset.h"
 #include "platform/base/Trace.h"
 #include "platform/data/KeyValueStore.h"
@@ -72,7 +73,7 @@ void Engine::Quit() {
   if (l.quitting) return;
   l.quitting = true;
   World::NotifyQuit();
-  for (auto& listener : l.quitListeners) listener();
+  for (auto& listener : l.quitListeners) Contain([] { return "A quit listener"; }, listener);
   Store().Save();
 }
 

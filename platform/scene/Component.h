@@ -5,6 +5,8 @@
 // FixedUpdate on each fixed step, OnDestroy at the end of the frame it was destroyed in, and
 // OnApplicationQuit once when the game quits.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/scene/Object.h"
 #include "platform/scene/Sequence.h"
@@ -57,5 +59,8 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroyQueued_ = false;
 };
+
+// How a failed call on a component is named in the log: `Update of EnemyUnit on "Enemy"`.
+std::string HookSite(std::string_view hook, const Component& component);
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/Contain.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/scene/Component.h"
@@ -290,10 +291,16 @@ void Sequences::ResumeTimed() {
           // The condition may end this very sequence (destroy its object, stop its handle):
           // counted as running, it is only marked, and its frame and the condition itself stay
           // in place until the call returns.
+          // A condition that throws ends its sequence, as a sequence that throws does.
           r.running = true;
-          const bool value = r.condition();
+          bool value = false;
+          const bool ok = Contain(
+              [&] {
+                return r.owned ? HookSite("A timed sequence", *r.owner) : std::string("A timed sequence");
+              },
+              [&] { value = r.condition(); });
           r.running = false;
-          if (r.done) {
+          if (r.done || !ok) {
             Destroy(r);
             continue;
           }

@@ -2,12 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/base/Contain.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Sequence.h"
 
 namespace eng {
+namespace {
+
+// Runs one hook of c; one that throws is logged under the hook's name, its component and its
+// object, and skipped, and the caller goes on.
+template <class F>
+void Guarded(const char* hook, Component* c, F&& call) {
+  Contain([&] { return HookSite(hook, *c); }, call);
+}
+
+}  // namespace
 
 // ---- creation --------------------------------------------------------------------------------
 
@@ -80,7 +91,7 @@ void World::Activate(Component* c) {
   if (!c->Alive() || !go->activeInHierarchy_ || go->awakePending_) return;
   if (!c->awoken_) {
     c->awoken_ = true;
-    c->Awake();
+    Guarded("Awake", c, [c] { c->Awake(); });
   }
   if (c->Alive() && c->enabled_ && go->activeInHierarchy_ && !c->enableCalled_) CallEnable(c);
 }
@@ -91,12 +102,12 @@ void World::CallEnable(Component* c) {
     c->startQueued_ = true;
     pendingStart_.push_back(c);
   }
-  c->OnEnable();
+  Guarded("OnEnable", c, [c] { c->OnEnable(); });
 }
 
 void World::CallDisable(Component* c) {
   c->enableCalled_ = false;
-  c->OnDisable();
+  Guarded("OnDisable", c, [c] { c->OnDisable(); });
 }
 
 void World::PropagateActive(GameObject* go) {
@@ -182,7 +193,7 @@ void World::RunDestroyHooks(Component* c) {
   if (c->enableCalled_) CallDisable(c);
   if (c->awoken_) {
     c->awoken_ = false;
-    c->OnDestroy();
+    Guarded("OnDestroy", c, [c] { c->OnDestroy(); });
   }
 }
 
@@ -195,7 +206,7 @@ void World::RunDestroyHooks(GameObject* go) {
     Component* c = go->components_[i].get();
     if (c->awoken_) {
       c->awoken_ = false;
-      c->OnDestroy();
+      Guarded("OnDestroy", c, [c] { c->OnDestroy(); });
     }
   }
   for (std::size_t i = 0; i < go->children_.size(); ++i) RunDestroyHooks(go->children_[i]);
@@ -248,7 +259,7 @@ void World::RunStarts() {
     c->startQueued_ = false;
     if (c->Alive() && !c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) {
       c->started_ = true;
-      c->Start();
+      Guarded("Start", c, [c] { c->Start(); });
     }
   }
   startBatch_.clear();
@@ -264,19 +275,19 @@ void World::RunPhase(const std::vector<Component*>& list, F call) {
 }
 
 void World::RunUpdates() {
-  RunPhase(updaters_, [](Component* c) { c->Update(); });
+  RunPhase(updaters_, [](Component* c) { Guarded("Update", c, [c] { c->Update(); }); });
 }
 void World::RunLateUpdates() {
-  RunPhase(lateUpdaters_, [](Component* c) { c->LateUpdate(); });
+  RunPhase(lateUpdaters_, [](Component* c) { Guarded("LateUpdate", c, [c] { c->LateUpdate(); }); });
 }
 void World::RunFixedUpdates() {
-  RunPhase(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); });
+  RunPhase(fixedUpdaters_, [](Component* c) { Guarded("FixedUpdate", c, [c] { c->FixedUpdate(); }); });
 }
 
 void World::NotifyQuit() {
   const std::size_t count = all_.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (all_[i]->Alive()) all_[i]->OnApplicationQuit();
+    if (Component* c = all_[i]; c->Alive()) Guarded("OnApplicationQuit", c, [c] { c->OnApplicationQuit(); });
 }
 
 void World::Reset() {
