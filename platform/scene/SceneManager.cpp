@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 
+#include "platform/base/Contain.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/base/Trace.h"
@@ -160,9 +161,12 @@ void SceneManager::ProcessDue() {
     s.scenes.push_back(std::make_unique<Scene>(op->name_));
     Scene* scene = s.scenes.back().get();
     if (op->mode_ == LoadSceneMode::Single || !s.active) s.active = scene;
-    World::BeginBuild(scene);
-    builder->second(*scene);
-    World::EndBuild();  // still inside the outer build: hooks wait for every due load
+    const World::BuildMark mark = World::BeginBuild(scene);
+    // A builder that throws leaves its scene loaded and empty.
+    if (Contain([&] { return "Building scene \"" + op->name_ + "\""; }, [&] { builder->second(*scene); }))
+      World::EndBuild();  // still inside the outer build: hooks wait for every due load
+    else
+      World::AbortBuild(mark);
     op->done_ = true;
     TraceOp("loaded", op->name_, false, op->mode_, op->async_);
   }

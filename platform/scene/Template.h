@@ -21,10 +21,13 @@ class Templates {
   static void Clear();
 };
 
-// A clone of the template, named after it; a root of the active scene or a child of parent.
+// A clone of the template, named after it; a root of the active scene or a child of parent. A
+// builder that throws is logged ("Building template "Tower" failed: ...") and everything it made
+// is destroyed before any hook ran: the clone returned then reads as destroyed.
 GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
 // By name; logs an error and returns nullptr when no template has that name.
 GameObject* Instantiate(std::string_view templateName, GameObject* parent = nullptr);
+// The same, placed at a world position and rotation.
 GameObject* Instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation,
                         GameObject* parent = nullptr);
 

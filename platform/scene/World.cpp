@@ -44,9 +44,24 @@ GameObject* World::Create(std::string name, GameObject* parent) {
   return go;
 }
 
-void World::BeginBuild(Scene* target) {
+World::BuildMark World::BeginBuild(Scene* target) {
+  const BuildMark mark{pendingAwake_.size(), buildTargets_.size()};
   ++buildDepth_;
   buildTargets_.push_back(target);
+  return mark;
+}
+
+void World::AbortBuild(BuildMark mark) {
+  const std::size_t made = std::min(mark.made, pendingAwake_.size());
+  for (std::size_t i = made; i < pendingAwake_.size(); ++i) {
+    pendingAwake_[i]->awakePending_ = false;
+    Destroy(pendingAwake_[i]);  // never awoken: no hooks, freed at the end of the frame
+  }
+  pendingAwake_.resize(made);
+  // Builds the failed builder left open close with it.
+  if (buildTargets_.size() > mark.depth + 1) buildTargets_.resize(mark.depth + 1);
+  buildDepth_ = static_cast<int>(buildTargets_.size());
+  if (buildDepth_ > 0) EndBuild();
 }
 
 Scene* World::BuildTarget() {

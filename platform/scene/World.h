@@ -21,9 +21,17 @@ class World {
   static void DontDestroyOnLoad(GameObject* object);
 
   // Objects made between Begin and End get their creation hooks only at the last End, so a
-  // template or a scene is complete before any of its Awake hooks runs.
-  static void BeginBuild(Scene* target = nullptr);
+  // template or a scene is complete before any of its Awake hooks runs. BeginBuild returns the
+  // mark AbortBuild takes.
+  struct BuildMark {
+    std::size_t made = 0;   // objects already waiting for their hooks
+    std::size_t depth = 0;  // builds open before this one
+  };
+  static BuildMark BeginBuild(Scene* target = nullptr);
   static void EndBuild();
+  // Ends the build begun at mark whose builder failed: every object made since then is destroyed
+  // before any of its hooks ran, and the builds open are those open before it.
+  static void AbortBuild(BuildMark mark);
   static Scene* BuildTarget();
 
   // Components in creation order; entries may be destroyed (check Alive).
