@@ -4,6 +4,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Contain.h"
+#include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 #include "platform/base/Trace.h"
 #include "platform/data/KeyValueStore.h"
@@ -23,6 +24,9 @@ namespace {
 struct LoopState {
   std::vector<std::function<void()>> quitListeners;
   bool quitting = false;
+  // Where the loop is: a reset from inside one of these would free the objects and sequences
+  // whose calls are still on the stack.
+  int inFrame = 0, inQuit = 0, inReset = 0;
   std::int64_t wallTicksGiven = 0;  // wall-clock ticks already added for simulated real time
 };
 
@@ -34,9 +38,18 @@ LoopState& L() {
 // A frame runs at most this many fixed steps; a longer stall drops the rest.
 constexpr int kMaxFixedStepsPerFrame = 8;
 
+struct Inside {
+  explicit Inside(int& counter) : depth(counter) { ++depth; }
+  ~Inside() { --depth; }
+  Inside(const Inside&) = delete;
+  Inside& operator=(const Inside&) = delete;
+  int& depth;
+};
+
 }  // namespace
 
 void Engine::Frame(std::int64_t realUnits) {
+  const Inside inside(L().inFrame);
   Time::BeginFrame(realUnits);
   trace::SetFrame(Time::frameCount());
   // The wall clock moves with simulated real time: total ticks = real units * 10^7 / 60,000.
@@ -72,6 +85,7 @@ void Engine::Quit() {
   LoopState& l = L();
   if (l.quitting) return;
   l.quitting = true;
+  const Inside inside(l.inQuit);
   World::NotifyQuit();
   for (auto& listener : l.quitListeners) Contain([] { return "A quit listener"; }, listener);
   Store().Save();
@@ -82,6 +96,14 @@ bool Engine::IsQuitting() { return L().quitting; }
 void Engine::OnQuit(std::function<void()> listener) { L().quitListeners.push_back(std::move(listener)); }
 
 void Engine::Reset() {
+  LoopState& l = L();
+  if (l.inFrame > 0 || l.inQuit > 0 || l.inReset > 0) {
+    log::Error(l.inFrame > 0  ? "Engine::Reset refused: called inside a frame"
+               : l.inQuit > 0 ? "Engine::Reset refused: called during the quit notification"
+                              : "Engine::Reset refused: called during a reset");
+    return;
+  }
+  const Inside inside(l.inReset);
   World::Reset();
   SceneManager::Reset();
   Time::Reset();

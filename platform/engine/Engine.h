@@ -25,6 +25,8 @@ class Engine {
   static void OnQuit(std::function<void()> listener);  // kept across resets
 
   // Returns the whole world to its start state: objects, scenes, sequences, time, statics.
+  // Refused with an error when called inside Frame (a hook, a sequence, a callback), during
+  // Quit or from a reset's own hooks: the caller's objects would be freed under it.
   static void Reset();
 };
 
