@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop, written once. Each frame, in this order:
-//   due scene loads and unloads (request order) -> creation hooks of what they brought ->
+//   due scene loads and unloads (request order; destroy hooks of what they remove) ->
+//   creation hooks of what they brought ->
 //   start hooks of objects first active since the last frame -> input snapshot -> hit test ->
 //   fixed steps (FixedUpdate, then physics and contacts) -> frame updates -> timed-sequence
 //   resumes -> tweens -> navigation -> late updates -> end-of-frame resumes -> destruction ->

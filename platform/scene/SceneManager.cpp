@@ -108,9 +108,12 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
   return out;
 }
 
-void SceneManager::Unload(Scene* scene) {
+void SceneManager::Unload(Scene* scene, std::vector<GameObject*>& removed) {
   State& s = S();
-  for (GameObject* root : scene->GetRootGameObjects()) World::Destroy(root);
+  for (GameObject* root : scene->GetRootGameObjects()) {
+    World::Destroy(root);
+    removed.push_back(root);
+  }
   scene->loaded_ = false;
   scene->roots_.clear();
   if (s.active == scene) {
@@ -142,7 +145,9 @@ void SceneManager::ProcessDue() {
       if (!scene) {
         log::Error("Scene to unload \"" + op->name_ + "\" is not loaded");
       } else {
-        Unload(scene);
+        std::vector<GameObject*> removed;
+        Unload(scene, removed);
+        for (GameObject* root : removed) World::RunDestroyHooks(root);
       }
       op->done_ = true;
       TraceOp("unloaded", op->name_, true, op->mode_, op->async_);
@@ -154,13 +159,16 @@ void SceneManager::ProcessDue() {
       op->done_ = true;
       continue;
     }
-    if (op->mode_ == LoadSceneMode::Single) {
-      std::vector<Scene*> old = LoadedScenes();
-      for (Scene* o : old) Unload(o);
-    }
+    std::vector<GameObject*> removed;
+    if (op->mode_ == LoadSceneMode::Single)
+      for (Scene* o : LoadedScenes()) Unload(o, removed);
     s.scenes.push_back(std::make_unique<Scene>(op->name_));
     Scene* scene = s.scenes.back().get();
     if (op->mode_ == LoadSceneMode::Single || !s.active) s.active = scene;
+    // What the load removes ends here, before any creation hook of what it brings, so a static
+    // that a destroy hook clears never wipes the new scene's; memory still goes at the end of
+    // the frame. Objects those hooks make join the new scene's build.
+    for (GameObject* root : removed) World::RunDestroyHooks(root);
     const World::BuildMark mark = World::BeginBuild(scene);
     // A builder that throws leaves its scene loaded and empty.
     if (Contain([&] { return "Building scene \"" + op->name_ + "\""; }, [&] { builder->second(*scene); }))

@@ -3,8 +3,9 @@
 // start of the next frame; an asynchronous load or unload finishes one frame after it starts; a
 // load held back (allowSceneActivation false) holds until allowed, then finishes the next frame
 // and keeps every later request waiting behind it. A single load unloads every scene but the
-// objects kept across loads. All creation hooks of the scenes loaded in one frame run before any
-// of their start hooks.
+// objects kept across loads. The objects a single load or an unload removes get their destroy
+// hooks at once, before the creation hooks of what it brings; their memory goes at the end of the
+// frame. All creation hooks of the scenes loaded in one frame run before any of their start hooks.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "platform/scene/Scene.h"
 
 namespace eng {
+
+class GameObject;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -63,7 +66,8 @@ class SceneManager {
  private:
   static std::shared_ptr<AsyncOperation> Request(std::string_view name, LoadSceneMode mode, bool unload,
                                                  bool async);
-  static void Unload(Scene* scene);
+  // Destroys the scene's objects, adding its roots to removed, whose destroy hooks the caller runs.
+  static void Unload(Scene* scene, std::vector<GameObject*>& removed);
 };
 
 }  // namespace eng

@@ -111,7 +111,7 @@ TEST_F(FailedBuild, AThrowingSceneLoadsEmptyAndTheFrameGoesOn) {
   EXPECT_EQ(broken->rootCount(), 0);
   // The old scene went and the load after the broken one came in, in the same frame.
   EXPECT_EQ(g_hooks,
-            (std::vector<std::string>{"Extra.Awake", "Extra.Start", "Extra.Update", "Old.OnDestroy"}));
+            (std::vector<std::string>{"Old.OnDestroy", "Extra.Awake", "Extra.Start", "Extra.Update"}));
   Frames(1);
   EXPECT_EQ(World::ObjectCount(), 1u);
   EXPECT_EQ(Parts(), 1);
