@@ -83,7 +83,9 @@ class Event {
         continue;
       }
       eng::Contain(
-          [&] { return event_detail::HandlerSite(hub_, name_, e.owner.Alive() ? e.ownerObject : nullptr); },
+          [this, &e] {
+            return event_detail::HandlerSite(hub_, name_, e.owner.Alive() ? e.ownerObject : nullptr);
+          },
           [&] { e.call(args...); });
     }
   }

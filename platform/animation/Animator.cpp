@@ -271,7 +271,7 @@ bool Animator::FireEvent(const std::string& functionName, std::uint64_t serial) 
     if (!c->Alive() || !c->enabled()) continue;
     if (auto* listener = dynamic_cast<AnimationEventListener*>(c)) {
       // A listener that throws is logged and skipped; the next one still hears the event.
-      Contain([&] { return HookSite("Animation event \"" + functionName + "\"", *c); },
+      Contain([&functionName, c] { return HookSite("Animation event \"" + functionName + "\"", *c); },
               [&] { listener->OnAnimationEvent(functionName); });
       if (serial != serial_ || !Alive()) return false;
     }

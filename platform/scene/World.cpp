@@ -12,10 +12,11 @@ namespace eng {
 namespace {
 
 // Runs one hook of c; one that throws is logged under the hook's name, its component and its
-// object, and skipped, and the caller goes on.
+// object, and skipped, and the caller goes on. The failure text captures by value, so the phase
+// loops keep nothing on the stack for it.
 template <class F>
 void Guarded(const char* hook, Component* c, F&& call) {
-  Contain([&] { return HookSite(hook, *c); }, call);
+  Contain([hook, c] { return HookSite(hook, *c); }, call);
 }
 
 }  // namespace
