@@ -22,8 +22,9 @@ class Engine {
   // The application-quit notification, once: every component's OnApplicationQuit, the quit
   // listeners, then the store is flushed.
   static void Quit();
-  static bool IsQuitting();
-  static void OnQuit(std::function<void()> listener);  // kept across resets
+  static bool IsQuitting();  // true from Quit until the next reset
+  // Called once at Quit, in registration order; kept across resets. One that throws is logged.
+  static void OnQuit(std::function<void()> listener);
 
   // Returns the whole world to its start state: objects, scenes, sequences, time, statics.
   // Refused with an error when called inside Frame (a hook, a sequence, a callback), during

@@ -24,8 +24,10 @@ enum class LoadSceneMode { Single, Additive };
 class AsyncOperation {
  public:
   bool isDone() const { return done_; }
+  // 0 while queued, 0.9 once due (or held back), 1 when done.
   float progress() const { return done_ ? 1.0f : 0.9f * static_cast<float>(started_); }
   bool allowSceneActivation() const { return allow_; }
+  // False holds the load (and every later request) back; true lets it finish in the next frame.
   void SetAllowSceneActivation(bool allow);
 
  private:
@@ -44,15 +46,20 @@ class SceneManager {
  public:
   using Builder = std::function<void(Scene&)>;
 
+  // The builder makes the scene's objects; registering a name again replaces it. Kept across resets.
   static void Register(const std::string& name, Builder builder);
   static bool IsRegistered(std::string_view name);
 
+  // Takes effect at the start of the next frame; an unknown name logs an error then.
   static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Finishes one frame after it starts; the operation reads as done even when the load failed.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                         LoadSceneMode mode = LoadSceneMode::Single);
+  // Finishes at the start of the next frame; a scene not loaded then logs an error.
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
 
-  static Scene* GetActiveScene();
+  static Scene* GetActiveScene();  // nullptr only when no scene is loaded
+  // False (and nothing changes) for null, an unloaded scene or the kept objects' scene.
   static bool SetActiveScene(Scene* scene);
   static Scene* GetSceneByName(std::string_view name);  // a loaded scene, or nullptr
   static std::vector<Scene*> LoadedScenes();            // in load order, kept objects' scene excluded

@@ -10,14 +10,14 @@
 namespace eng {
 
 struct Template {
-  std::string name;
-  std::function<void(GameObject& root)> build;
+  std::string name;                             // the clone's name
+  std::function<void(GameObject& root)> build;  // adds components, fields and children to root
 };
 
 class Templates {
  public:
-  static void Register(Template t);
-  static const Template* Find(std::string_view name);  // nullptr when unknown
+  static void Register(Template t);                    // replaces one of the same name
+  static const Template* Find(std::string_view name);  // nullptr when unknown; valid until Clear
   static void Clear();
 };
 
