@@ -68,6 +68,7 @@ class Event {
 
   void Unsubscribe(const eng::Object* owner, const void* key) { Remove(owner, Key(key)); }
 
+  // Calls the handlers as described above; one that throws is logged and the next one runs.
   void Raise(Args... args) {
     if (entries_.empty()) return;
     const std::uint64_t began = clock_;
@@ -90,6 +91,7 @@ class Event {
     }
   }
 
+  // Removes every subscription; a raise in progress still calls those it began with.
   void Clear() {
     if (raising_ == 0) {
       entries_.clear();
