@@ -55,7 +55,8 @@ class EnemyUnit : public Component, public AnimationEventListener {
 // Created after the thrower, so it runs after it in every phase.
 class Witness : public Component {
  public:
-  int updates = 0, lateUpdates = 0, fixedUpdates = 0, quits = 0, destroys = 0;
+  static inline int destroys = 0;  // read after the free
+  int updates = 0, lateUpdates = 0, fixedUpdates = 0, quits = 0;
   void FixedUpdate() override { ++fixedUpdates; }
   void Update() override { ++updates; }
   void LateUpdate() override { ++lateUpdates; }
@@ -96,6 +97,7 @@ TEST_F(Contain, AThrowingCallIsLoggedAndSkippedAndTheFrameGoesOn) {
     SCOPED_TRACE(c.call);
     Engine::Reset();
     g_throwIn = c.call;
+    Witness::destroys = 0;
     log::Capture log;
     GameObject* enemy = CreateGameObject("Enemy");
     enemy->AddComponent<Animator>()->SetController(controller);
@@ -117,7 +119,7 @@ TEST_F(Contain, AThrowingCallIsLoggedAndSkippedAndTheFrameGoesOn) {
     Destroy(enemy);
     Destroy(witness->gameObject());
     Frames(1);
-    EXPECT_EQ(witness->destroys, 1);
+    EXPECT_EQ(Witness::destroys, 1);
     EXPECT_EQ(World::ObjectCount(), 0u);
 
     std::vector<std::string> errors;
