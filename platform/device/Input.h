@@ -47,9 +47,8 @@ class Input {
   static bool GetKeyDown(std::string_view name);
   static bool GetKey(std::string_view name);
 
-  // ---- the frame loop's side ----
-  static void Snapshot();
-  static void Reset();  // no pointer, no keys, nothing pending
+  // The frame loop's entry points: platform/device/InputPhases.h, engine-internal.
+  struct Phases;
 };
 
 }  // namespace eng

@@ -6,15 +6,15 @@
 #include "platform/base/Contain.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
+#include "platform/base/TimePhases.h"
 #include "platform/base/Trace.h"
 #include "platform/data/KeyValueStore.h"
 #include "platform/device/Input.h"
+#include "platform/device/InputPhases.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/CameraRig.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/scene/Sequence.h"
-#include "platform/scene/World.h"
+#include "platform/render/CameraRigPhases.h"
+#include "platform/scene/FramePhases.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Ui.h"
 
@@ -50,35 +50,35 @@ struct Inside {
 
 void Engine::Frame(std::int64_t realUnits) {
   const Inside inside(L().inFrame);
-  Time::BeginFrame(realUnits);
+  Time::Phases::BeginFrame(realUnits);
   trace::SetFrame(Time::frameCount());
   // The wall clock moves with simulated real time: total ticks = real units * 10^7 / 60,000.
   const std::int64_t wallTicks = Time::realUnits() * 500 / 3;
   WallClock().Advance(wallTicks - L().wallTicksGiven);
   L().wallTicksGiven = wallTicks;
 
-  SceneManager::ProcessDue();
-  World::RunStarts();
-  Input::Snapshot();
+  SceneManager::Phases::ProcessDue();
+  World::Phases::RunStarts();
+  Input::Phases::Snapshot();
   ui::ProcessPointer();
-  for (int steps = 0; Time::TakeFixedStep(); ++steps) {
+  for (int steps = 0; Time::Phases::TakeFixedStep(); ++steps) {
     if (steps == kMaxFixedStepsPerFrame) {
-      while (Time::TakeFixedStep()) {
+      while (Time::Phases::TakeFixedStep()) {
       }
       break;
     }
-    World::RunFixedUpdates();
+    World::Phases::RunFixedUpdates();
     Physics::Step();
   }
-  World::RunUpdates();
-  Sequences::ResumeTimed();
+  World::Phases::RunUpdates();
+  Sequences::Phases::ResumeTimed();
   Tweens::Update();
   Navigation::Update();
-  World::RunLateUpdates();
-  Sequences::ResumeEndOfFrame();
-  World::RunDestruction();
-  Sequences::Compact();
-  CameraRig::Update();
+  World::Phases::RunLateUpdates();
+  Sequences::Phases::ResumeEndOfFrame();
+  World::Phases::RunDestruction();
+  Sequences::Phases::Compact();
+  CameraRig::Phases::Update();
 }
 
 void Engine::Quit() {
@@ -86,7 +86,7 @@ void Engine::Quit() {
   if (l.quitting) return;
   l.quitting = true;
   const Inside inside(l.inQuit);
-  World::NotifyQuit();
+  World::Phases::NotifyQuit();
   for (auto& listener : l.quitListeners) Contain([] { return "A quit listener"; }, listener);
   Store().Save();
 }
@@ -104,9 +104,9 @@ void Engine::Reset() {
     return;
   }
   const Inside inside(l.inReset);
-  World::Reset();
-  SceneManager::Reset();
-  Time::Reset();
+  World::Phases::Reset();
+  SceneManager::Phases::Reset();
+  Time::Phases::Reset();
   trace::SetFrame(0);
   L().quitting = false;
   L().wallTicksGiven = 0;

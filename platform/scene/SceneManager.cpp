@@ -8,6 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/base/Trace.h"
+#include "platform/scene/FramePhases.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -131,7 +132,7 @@ void SceneManager::Unload(Scene* scene, std::vector<GameObject*>& removed) {
   }
 }
 
-void SceneManager::ProcessDue() {
+void SceneManager::Phases::ProcessDue() {
   State& s = S();
   const std::int64_t frame = Time::frameCount();
   World::BeginBuild();
@@ -181,7 +182,7 @@ void SceneManager::ProcessDue() {
   World::EndBuild();
 }
 
-void SceneManager::Reset() {
+void SceneManager::Phases::Reset() {
   State& s = S();
   s.queue.clear();
   s.scenes.erase(s.scenes.begin() + 1, s.scenes.end());

@@ -65,10 +65,10 @@ class SceneManager {
   static std::vector<Scene*> LoadedScenes();            // in load order, kept objects' scene excluded
   static Scene* KeptScene();                            // where kept objects live
 
-  // The frame loop's side.
-  static void ProcessDue();
-  static void Reset();
-  static void ClearRegistry();
+  static void ClearRegistry();  // forgets every builder
+
+  // The frame loop's entry points: platform/scene/FramePhases.h, engine-internal.
+  struct Phases;
 
  private:
   static std::shared_ptr<AsyncOperation> Request(std::string_view name, LoadSceneMode mode, bool unload,

@@ -10,6 +10,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FramePhases.h"
 
 namespace eng {
 
@@ -267,7 +268,7 @@ void Sequences::StopOnDeactivate(Component* owner) {
     if (r->stopOnDeactivate && !r->done) Cancel(*r);
 }
 
-void Sequences::ResumeTimed() {
+void Sequences::Phases::ResumeTimed() {
   State& s = S();
   const std::size_t count = s.runners.size();  // sequences started during this phase wait
   const std::int64_t frame = Time::frameCount();
@@ -316,7 +317,7 @@ void Sequences::ResumeTimed() {
   }
 }
 
-void Sequences::ResumeEndOfFrame() {
+void Sequences::Phases::ResumeEndOfFrame() {
   State& s = S();
   s.inEndOfFramePhase = true;
   const std::size_t count = s.runners.size();
@@ -328,7 +329,7 @@ void Sequences::ResumeEndOfFrame() {
   s.inEndOfFramePhase = false;
 }
 
-void Sequences::Compact() {
+void Sequences::Phases::Compact() {
   State& s = S();
   std::size_t out = 0;
   for (std::size_t i = 0; i < s.runners.size(); ++i) {
@@ -344,7 +345,7 @@ void Sequences::Compact() {
   s.runners.resize(out);
 }
 
-void Sequences::Clear() {
+void Sequences::Phases::Clear() {
   State& s = S();
   for (auto& r : s.runners) {
     Unlink(r.get());

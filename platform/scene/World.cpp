@@ -4,6 +4,7 @@
 
 #include "platform/base/Contain.h"
 #include "platform/base/Log.h"
+#include "platform/scene/FramePhases.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Sequence.h"
@@ -237,7 +238,7 @@ void World::Free(GameObject* go) {
   objects_.pop_back();  // frees the object and its components
 }
 
-void World::RunDestruction() {
+void World::Phases::RunDestruction() {
   // Hooks may destroy more, objects or components; those are handled in the same pass.
   std::size_t components = 0, objects = 0;
   while (components < componentDestroyQueue_.size() || objects < destroyQueue_.size()) {
@@ -268,7 +269,7 @@ void World::RunDestruction() {
 
 // ---- frame phases ----------------------------------------------------------------------------
 
-void World::RunStarts() {
+void World::Phases::RunStarts() {
   // Only what was enabled before this phase starts now; the rest waits for the next frame.
   startBatch_.swap(pendingStart_);
   for (Component* c : startBatch_) {
@@ -290,24 +291,24 @@ void World::RunPhase(const std::vector<Component*>& list, F call) {
   }
 }
 
-void World::RunUpdates() {
+void World::Phases::RunUpdates() {
   RunPhase(updaters_, [](Component* c) { Guarded("Update", c, [c] { c->Update(); }); });
 }
-void World::RunLateUpdates() {
+void World::Phases::RunLateUpdates() {
   RunPhase(lateUpdaters_, [](Component* c) { Guarded("LateUpdate", c, [c] { c->LateUpdate(); }); });
 }
-void World::RunFixedUpdates() {
+void World::Phases::RunFixedUpdates() {
   RunPhase(fixedUpdaters_, [](Component* c) { Guarded("FixedUpdate", c, [c] { c->FixedUpdate(); }); });
 }
 
-void World::NotifyQuit() {
+void World::Phases::NotifyQuit() {
   const std::size_t count = all_.size();
   for (std::size_t i = 0; i < count; ++i)
     if (Component* c = all_[i]; c->Alive()) Guarded("OnApplicationQuit", c, [c] { c->OnApplicationQuit(); });
 }
 
-void World::Reset() {
-  Sequences::Clear();
+void World::Phases::Reset() {
+  Sequences::Phases::Clear();
   // Destroy every root, kept objects included, running their hooks, then free them.
   for (int pass = 0; pass < 4 && !objects_.empty(); ++pass) {
     std::vector<GameObject*> roots;
@@ -317,7 +318,7 @@ void World::Reset() {
     RunDestruction();
   }
   if (!objects_.empty()) log::Error("World reset left objects behind; freeing them");
-  Sequences::Clear();  // while every owner is still in memory
+  Sequences::Phases::Clear();  // while every owner is still in memory
   objects_.clear();
   all_.clear();
   updaters_.clear();

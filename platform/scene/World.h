@@ -42,14 +42,8 @@ class World {
   static const std::vector<Component*>& AllComponents() { return all_; }
   static std::size_t ObjectCount() { return objects_.size(); }  // in memory, destroyed ones included
 
-  // Frame phases.
-  static void RunStarts();
-  static void RunUpdates();
-  static void RunLateUpdates();
-  static void RunFixedUpdates();
-  static void RunDestruction();
-  static void NotifyQuit();
-  static void Reset();  // destroys everything at once, hooks included
+  // The frame loop's entry points: platform/scene/FramePhases.h, engine-internal.
+  struct Phases;
 
  private:
   friend class GameObject;
