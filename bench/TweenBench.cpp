@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/base/Log.h"
-#include "platform/base/Time.h"
+#include "platform/base/TimePhases.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/World.h"
 #include "platform/tween/Tween.h"
@@ -13,7 +13,7 @@
 namespace {
 
 void TweenFrame() {
-  eng::Time::BeginFrame(eng::Time::kHeadlessRealUnitsPerFrame);
+  eng::Time::Phases::BeginFrame(eng::Time::kHeadlessRealUnitsPerFrame);
   eng::Tweens::Update();
 }
 

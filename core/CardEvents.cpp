@@ -3,12 +3,12 @@
 #include "core/TraceValue.h"
 #include "platform/base/Reset.h"
 
-constinit Event<> CardEvents::OnSelectionChanged;
-constinit Event<DeckCardInstance*> CardEvents::OnStatsPopup;
-constinit Event<int> CardEvents::OnXPChanged;
-constinit Event<> CardEvents::OnLevelUp;
-constinit Event<bool> CardEvents::OnDeckScreen;
-constinit Event<> CardEvents::OnLevelUpAnim;
+constinit Event<> CardEvents::OnSelectionChanged{"CardEvents", "OnSelectionChanged"};
+constinit Event<DeckCardInstance*> CardEvents::OnStatsPopup{"CardEvents", "OnStatsPopup"};
+constinit Event<int> CardEvents::OnXPChanged{"CardEvents", "OnXPChanged"};
+constinit Event<> CardEvents::OnLevelUp{"CardEvents", "OnLevelUp"};
+constinit Event<bool> CardEvents::OnDeckScreen{"CardEvents", "OnDeckScreen"};
+constinit Event<> CardEvents::OnLevelUpAnim{"CardEvents", "OnLevelUpAnim"};
 
 namespace {
 constexpr std::string_view kHub = "CardEvents";

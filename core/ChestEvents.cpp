@@ -3,13 +3,13 @@
 #include "core/TraceValue.h"
 #include "platform/base/Reset.h"
 
-constinit Event<int> ChestEvents::OnChestTimerStart;
-constinit Event<> ChestEvents::OnChestOpened;
-constinit Event<int> ChestEvents::OnChestLoot;
-constinit Event<ChestLoot*> ChestEvents::OnChestOpening;
-constinit Event<ChestConfig*, int> ChestEvents::OnChestPopup;
-constinit Event<ChestConfig*, int> ChestEvents::OnHasChestToOpen;
-constinit Event<> ChestEvents::OnChestToOpenClosed;
+constinit Event<int> ChestEvents::OnChestTimerStart{"ChestEvents", "OnChestTimerStart"};
+constinit Event<> ChestEvents::OnChestOpened{"ChestEvents", "OnChestOpened"};
+constinit Event<int> ChestEvents::OnChestLoot{"ChestEvents", "OnChestLoot"};
+constinit Event<ChestLoot*> ChestEvents::OnChestOpening{"ChestEvents", "OnChestOpening"};
+constinit Event<ChestConfig*, int> ChestEvents::OnChestPopup{"ChestEvents", "OnChestPopup"};
+constinit Event<ChestConfig*, int> ChestEvents::OnHasChestToOpen{"ChestEvents", "OnHasChestToOpen"};
+constinit Event<> ChestEvents::OnChestToOpenClosed{"ChestEvents", "OnChestToOpenClosed"};
 
 namespace {
 constexpr std::string_view kHub = "ChestEvents";

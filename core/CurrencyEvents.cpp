@@ -3,7 +3,7 @@
 #include "core/TraceValue.h"
 #include "platform/base/Reset.h"
 
-constinit Event<> CurrencyEvents::OnCoinsUpdated;
+constinit Event<> CurrencyEvents::OnCoinsUpdated{"CurrencyEvents", "OnCoinsUpdated"};
 
 namespace {
 constexpr std::string_view kHub = "CurrencyEvents";

@@ -9,7 +9,9 @@
 // A raise calls the handlers present when it began, in order, skipping those whose owner has
 // been destroyed. A handler added during a raise first runs at the next raise; one removed during
 // a raise still runs in it. A nested raise sees the list as it is when it begins. A handler
-// subscribed twice runs twice, and removing takes out its last subscription.
+// subscribed twice runs twice, and removing takes out its last subscription. A handler that
+// throws is logged as an error naming the hub, the event and the handler's owner, and the raise
+// goes on with the next handler.
 //
 // A raise allocates nothing: entries stay in subscription order and one removed while a raise is
 // in progress is only stamped; removed entries are erased once no raise of the event is running.
@@ -21,11 +23,18 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "platform/base/Contain.h"
 #include "platform/scene/Object.h"
+
+namespace event_detail {
+// `GameEvents.OnGameWin handler of Banner on "Banner"`: where a failed handler is logged.
+std::string HandlerSite(const char* hub, const char* name, const eng::Object* owner);
+}  // namespace event_detail
 
 template <class... Args>
 class Event {
@@ -33,6 +42,8 @@ class Event {
   using Handler = std::function<void(Args...)>;
 
   constexpr Event() = default;
+  // A hub's event, named so in the log when one of its handlers fails; texts with static storage.
+  constexpr Event(const char* hub, const char* name) : hub_(hub), name_(name) {}
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
@@ -57,6 +68,7 @@ class Event {
 
   void Unsubscribe(const eng::Object* owner, const void* key) { Remove(owner, Key(key)); }
 
+  // Calls the handlers as described above; one that throws is logged and the next one runs.
   void Raise(Args... args) {
     if (entries_.empty()) return;
     const std::uint64_t began = clock_;
@@ -71,10 +83,15 @@ class Event {
         pendingErase_ = true;
         continue;
       }
-      e.call(args...);
+      eng::Contain(
+          [this, &e] {
+            return event_detail::HandlerSite(hub_, name_, e.owner.Alive() ? e.ownerObject : nullptr);
+          },
+          [&] { e.call(args...); });
     }
   }
 
+  // Removes every subscription; a raise in progress still calls those it began with.
   void Clear() {
     if (raising_ == 0) {
       entries_.clear();
@@ -130,6 +147,7 @@ class Event {
 
   struct Entry {
     eng::ObjectRef owner;
+    const eng::Object* ownerObject;  // read only while owner is alive
     bool hasOwner;
     Key key;
     Handler call;
@@ -152,7 +170,7 @@ class Event {
     if (raising_ == 0) std::erase_if(entries_, [](const auto& e) { return IsOrphan(*e); });
     // Each entry lives on its own so a handler running from it survives the list growing.
     entries_.push_back(std::make_unique<Entry>(
-        Entry{owner ? owner->Ref() : eng::ObjectRef{}, owner != nullptr, key, std::move(call)}));
+        Entry{owner ? owner->Ref() : eng::ObjectRef{}, owner, owner != nullptr, key, std::move(call)}));
   }
 
   void Remove(const eng::Object* owner, const Key& key) {
@@ -178,6 +196,8 @@ class Event {
   }
 
   std::vector<std::unique_ptr<Entry>> entries_;
+  const char* hub_ = nullptr;
+  const char* name_ = nullptr;
   std::uint64_t clock_ = 0;  // stamps removals made during a raise; a raise reads it when it begins
   int raising_ = 0;          // raises of this event in progress (nested ones included)
   bool pendingErase_ = false;

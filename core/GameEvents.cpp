@@ -3,13 +3,13 @@
 #include "core/TraceValue.h"
 #include "platform/base/Reset.h"
 
-constinit Event<> GameEvents::OnReturnToMap;
-constinit Event<const std::string&> GameEvents::InGameMessage;
-constinit Event<> GameEvents::OnGameStarted;
-constinit Event<int, int> GameEvents::OnEnemyDefeated;
-constinit Event<> GameEvents::OnGameWin;
-constinit Event<> GameEvents::OnGameLost;
-constinit Event<> GameEvents::OnCastleDamageTaken;
+constinit Event<> GameEvents::OnReturnToMap{"GameEvents", "OnReturnToMap"};
+constinit Event<const std::string&> GameEvents::InGameMessage{"GameEvents", "InGameMessage"};
+constinit Event<> GameEvents::OnGameStarted{"GameEvents", "OnGameStarted"};
+constinit Event<int, int> GameEvents::OnEnemyDefeated{"GameEvents", "OnEnemyDefeated"};
+constinit Event<> GameEvents::OnGameWin{"GameEvents", "OnGameWin"};
+constinit Event<> GameEvents::OnGameLost{"GameEvents", "OnGameLost"};
+constinit Event<> GameEvents::OnCastleDamageTaken{"GameEvents", "OnCastleDamageTaken"};
 
 namespace {
 constexpr std::string_view kHub = "GameEvents";

@@ -4,7 +4,7 @@
 #include "platform/base/Reset.h"
 #include "platform/debug/Editor.h"
 
-Event<int> InGameEditor::OnLevelChangeRequested;
+Event<int> InGameEditor::OnLevelChangeRequested{"InGameEditor", "OnLevelChangeRequested"};
 
 namespace {
 eng::ResetHook g_reset{[] { InGameEditor::OnLevelChangeRequested.Clear(); }};

@@ -3,19 +3,21 @@
 #include "core/TraceValue.h"
 #include "platform/base/Reset.h"
 
-constinit Event<> UIEvents::OnMainMenuShow;
-constinit Event<> UIEvents::OnShowSettings;
-constinit Event<> UIEvents::OnHideSettings;
-constinit Event<> UIEvents::OnGameUIShow;
-constinit Event<> UIEvents::OnUpgradedIncremental;
-constinit Event<> UIEvents::OnOnboardingShow;
-constinit Event<const std::vector<CardScriptable*>&> UIEvents::OnShowBoosterSelection;
-constinit Event<const std::function<void()>&> UIEvents::OnMysteryLoot;
-constinit Event<> UIEvents::OnHideBooster;
-constinit Event<const std::vector<CardOrBooster>&> UIEvents::OnShowCardAnimationScreen;
-constinit Event<> UIEvents::OnShowReturnToMainTutorial;
-constinit Event<> UIEvents::OnShowChestTutorialPartThree;
-constinit Event<> UIEvents::OnShowGoToDeckTutorial;
+constinit Event<> UIEvents::OnMainMenuShow{"UIEvents", "OnMainMenuShow"};
+constinit Event<> UIEvents::OnShowSettings{"UIEvents", "OnShowSettings"};
+constinit Event<> UIEvents::OnHideSettings{"UIEvents", "OnHideSettings"};
+constinit Event<> UIEvents::OnGameUIShow{"UIEvents", "OnGameUIShow"};
+constinit Event<> UIEvents::OnUpgradedIncremental{"UIEvents", "OnUpgradedIncremental"};
+constinit Event<> UIEvents::OnOnboardingShow{"UIEvents", "OnOnboardingShow"};
+constinit Event<const std::vector<CardScriptable*>&> UIEvents::OnShowBoosterSelection{
+    "UIEvents", "OnShowBoosterSelection"};
+constinit Event<const std::function<void()>&> UIEvents::OnMysteryLoot{"UIEvents", "OnMysteryLoot"};
+constinit Event<> UIEvents::OnHideBooster{"UIEvents", "OnHideBooster"};
+constinit Event<const std::vector<CardOrBooster>&> UIEvents::OnShowCardAnimationScreen{
+    "UIEvents", "OnShowCardAnimationScreen"};
+constinit Event<> UIEvents::OnShowReturnToMainTutorial{"UIEvents", "OnShowReturnToMainTutorial"};
+constinit Event<> UIEvents::OnShowChestTutorialPartThree{"UIEvents", "OnShowChestTutorialPartThree"};
+constinit Event<> UIEvents::OnShowGoToDeckTutorial{"UIEvents", "OnShowGoToDeckTutorial"};
 
 namespace {
 constexpr std::string_view kHub = "UIEvents";

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/animation/AnimationEventListener.h"
+#include "platform/base/Contain.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/scene/GameObject.h"
@@ -269,7 +270,9 @@ bool Animator::FireEvent(const std::string& functionName, std::uint64_t serial) 
     Component* c = components[i].get();
     if (!c->Alive() || !c->enabled()) continue;
     if (auto* listener = dynamic_cast<AnimationEventListener*>(c)) {
-      listener->OnAnimationEvent(functionName);
+      // A listener that throws is logged and skipped; the next one still hears the event.
+      Contain([&functionName, c] { return HookSite("Animation event \"" + functionName + "\"", *c); },
+              [&] { listener->OnAnimationEvent(functionName); });
       if (serial != serial_ || !Alive()) return false;
     }
   }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/base/TimePhases.h"
+
 namespace eng {
 namespace {
 
@@ -55,7 +57,7 @@ float Time::fixedTime() { return MicrosToSeconds(C().fixedMicros); }
 std::int64_t Time::gameMicros() { return C().gameMicros; }
 std::int64_t Time::realUnits() { return C().realUnits; }
 
-void Time::BeginFrame(std::int64_t realUnitsElapsed) {
+void Time::Phases::BeginFrame(std::int64_t realUnitsElapsed) {
   Clocks& c = C();
   ++c.frame;
   c.realDeltaUnits = realUnitsElapsed;
@@ -67,13 +69,13 @@ void Time::BeginFrame(std::int64_t realUnitsElapsed) {
   c.gameMicros += c.gameDeltaMicros;
 }
 
-bool Time::TakeFixedStep() {
+bool Time::Phases::TakeFixedStep() {
   Clocks& c = C();
   if (c.gameMicros - c.fixedMicros < c.fixedStepMicros) return false;
   c.fixedMicros += c.fixedStepMicros;
   return true;
 }
 
-void Time::Reset() { C() = Clocks{}; }
+void Time::Phases::Reset() { C() = Clocks{}; }
 
 }  // namespace eng

@@ -27,10 +27,8 @@ class Time {
   static std::int64_t realUnits();
   static std::int64_t SecondsToMicros(float seconds);  // rounded, saturating
 
-  // The frame loop's side.
-  static void BeginFrame(std::int64_t realUnitsElapsed);  // advances frame, real and game time
-  static void Reset();
-  static bool TakeFixedStep();  // true while a fixed step is due this frame
+  // The frame loop's entry points: platform/base/TimePhases.h, engine-internal.
+  struct Phases;
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Reset.h"
+#include "platform/device/InputPhases.h"
 #include "platform/device/Screen.h"
 
 namespace eng {
@@ -34,7 +35,7 @@ State& S() {
   return s;
 }
 
-ResetHook g_reset{[] { Input::Reset(); }};
+ResetHook g_reset{[] { Input::Phases::Reset(); }};
 
 std::string Lower(std::string_view name) {
   std::string out(name);
@@ -50,7 +51,7 @@ void Input::FeedMove(float x, float y) { S().pending.push_back({Kind::Move, {x, 
 void Input::FeedRelease() { S().pending.push_back({Kind::Release, {}, {}}); }
 void Input::FeedKey(std::string_view name) { S().pending.push_back({Kind::Key, {}, Lower(name)}); }
 
-void Input::Snapshot() {
+void Input::Phases::Snapshot() {
   State& s = S();
   s.down = s.up = false;
   s.keys.clear();
@@ -88,7 +89,7 @@ void Input::Snapshot() {
   }
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Phases::Reset() { S() = State{}; }
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
 bool Input::GetMouseButton(int button) { return button == 0 && S().held; }

@@ -48,9 +48,8 @@ class Input {
   static bool GetKeyDown(std::string_view name);
   static bool GetKey(std::string_view name);
 
-  // ---- the frame loop's side ----
-  static void Snapshot();  // takes what was fed into this frame's state, by the rules above
-  static void Reset();     // no pointer, no keys, nothing pending
+  // The frame loop's entry points: platform/device/InputPhases.h, engine-internal.
+  struct Phases;
 
  private:
   // The front end's side (any time; takes effect at the next snapshot), reached only through

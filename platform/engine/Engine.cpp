@@ -3,16 +3,18 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Contain.h"
+#include "platform/base/Log.h"
 #include "platform/base/Reset.h"
+#include "platform/base/TimePhases.h"
 #include "platform/base/Trace.h"
 #include "platform/data/KeyValueStore.h"
 #include "platform/device/Input.h"
+#include "platform/device/InputPhases.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/CameraRig.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/scene/Sequence.h"
-#include "platform/scene/World.h"
+#include "platform/render/CameraRigPhases.h"
+#include "platform/scene/FramePhases.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Ui.h"
 
@@ -22,6 +24,9 @@ namespace {
 struct LoopState {
   std::vector<std::function<void()>> quitListeners;
   bool quitting = false;
+  // Where the loop is: a reset from inside one of these would free the objects and sequences
+  // whose calls are still on the stack.
+  int inFrame = 0, inQuit = 0, inReset = 0;
   std::int64_t wallTicksGiven = 0;  // wall-clock ticks already added for simulated real time
 };
 
@@ -33,46 +38,56 @@ LoopState& L() {
 // A frame runs at most this many fixed steps; a longer stall drops the rest.
 constexpr int kMaxFixedStepsPerFrame = 8;
 
+struct Inside {
+  explicit Inside(int& counter) : depth(counter) { ++depth; }
+  ~Inside() { --depth; }
+  Inside(const Inside&) = delete;
+  Inside& operator=(const Inside&) = delete;
+  int& depth;
+};
+
 }  // namespace
 
 void Engine::Frame(std::int64_t realUnits) {
-  Time::BeginFrame(realUnits);
+  const Inside inside(L().inFrame);
+  Time::Phases::BeginFrame(realUnits);
   trace::SetFrame(Time::frameCount());
   // The wall clock moves with simulated real time: total ticks = real units * 10^7 / 60,000.
   const std::int64_t wallTicks = Time::realUnits() * 500 / 3;
   WallClock().Advance(wallTicks - L().wallTicksGiven);
   L().wallTicksGiven = wallTicks;
 
-  SceneManager::ProcessDue();
-  World::RunStarts();
-  Input::Snapshot();
+  SceneManager::Phases::ProcessDue();
+  World::Phases::RunStarts();
+  Input::Phases::Snapshot();
   ui::ProcessPointer();
-  for (int steps = 0; Time::TakeFixedStep(); ++steps) {
+  for (int steps = 0; Time::Phases::TakeFixedStep(); ++steps) {
     if (steps == kMaxFixedStepsPerFrame) {
-      while (Time::TakeFixedStep()) {
+      while (Time::Phases::TakeFixedStep()) {
       }
       break;
     }
-    World::RunFixedUpdates();
+    World::Phases::RunFixedUpdates();
     Physics::Step();
   }
-  World::RunUpdates();
-  Sequences::ResumeTimed();
+  World::Phases::RunUpdates();
+  Sequences::Phases::ResumeTimed();
   Tweens::Update();
   Navigation::Update();
-  World::RunLateUpdates();
-  Sequences::ResumeEndOfFrame();
-  World::RunDestruction();
-  Sequences::Compact();
-  CameraRig::Update();
+  World::Phases::RunLateUpdates();
+  Sequences::Phases::ResumeEndOfFrame();
+  World::Phases::RunDestruction();
+  Sequences::Phases::Compact();
+  CameraRig::Phases::Update();
 }
 
 void Engine::Quit() {
   LoopState& l = L();
   if (l.quitting) return;
   l.quitting = true;
-  World::NotifyQuit();
-  for (auto& listener : l.quitListeners) listener();
+  const Inside inside(l.inQuit);
+  World::Phases::NotifyQuit();
+  for (auto& listener : l.quitListeners) Contain([] { return "A quit listener"; }, listener);
   Store().Save();
 }
 
@@ -81,9 +96,17 @@ bool Engine::IsQuitting() { return L().quitting; }
 void Engine::OnQuit(std::function<void()> listener) { L().quitListeners.push_back(std::move(listener)); }
 
 void Engine::Reset() {
-  World::Reset();
-  SceneManager::Reset();
-  Time::Reset();
+  LoopState& l = L();
+  if (l.inFrame > 0 || l.inQuit > 0 || l.inReset > 0) {
+    log::Error(l.inFrame > 0  ? "Engine::Reset refused: called inside a frame"
+               : l.inQuit > 0 ? "Engine::Reset refused: called during the quit notification"
+                              : "Engine::Reset refused: called during a reset");
+    return;
+  }
+  const Inside inside(l.inReset);
+  World::Phases::Reset();
+  SceneManager::Phases::Reset();
+  Time::Phases::Reset();
   trace::SetFrame(0);
   L().quitting = false;
   L().wallTicksGiven = 0;

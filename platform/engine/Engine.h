@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop, written once. Each frame, in this order:
-//   due scene loads and unloads (request order) -> creation hooks of what they brought ->
+//   due scene loads and unloads (request order; destroy hooks of what they remove) ->
+//   creation hooks of what they brought ->
 //   start hooks of objects first active since the last frame -> input snapshot -> hit test ->
 //   fixed steps (FixedUpdate, then physics and contacts) -> frame updates -> timed-sequence
 //   resumes -> tweens -> navigation -> late updates -> end-of-frame resumes -> destruction ->
@@ -21,10 +22,13 @@ class Engine {
   // The application-quit notification, once: every component's OnApplicationQuit, the quit
   // listeners, then the store is flushed.
   static void Quit();
-  static bool IsQuitting();
-  static void OnQuit(std::function<void()> listener);  // kept across resets
+  static bool IsQuitting();  // true from Quit until the next reset
+  // Called once at Quit, in registration order; kept across resets. One that throws is logged.
+  static void OnQuit(std::function<void()> listener);
 
   // Returns the whole world to its start state: objects, scenes, sequences, time, statics.
+  // Refused with an error when called inside Frame (a hook, a sequence, a callback), during
+  // Quit or from a reset's own hooks: the caller's objects would be freed under it.
   static void Reset();
 };
 

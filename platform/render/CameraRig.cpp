@@ -6,6 +6,7 @@
 #include "platform/base/Reset.h"
 #include "platform/base/Trace.h"
 #include "platform/device/Screen.h"
+#include "platform/render/CameraRigPhases.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/ui/Ui.h"
 
@@ -44,7 +45,7 @@ void CameraRig::Register(VirtualCamera* camera) {
 
 std::uint64_t CameraRig::NextRaise() { return ++R().raises; }
 
-void CameraRig::Update() {
+void CameraRig::Phases::Update() {
   RigState& r = R();
   std::erase_if(r.cameras, [](const Handle<VirtualCamera>& c) { return !c; });
   VirtualCamera* best = nullptr;

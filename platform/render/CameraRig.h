@@ -19,8 +19,8 @@ class VirtualCamera;
 
 class CameraRig {
  public:
-  // The frame loop's side.
-  static void Update();
+  // The frame loop's entry point: platform/render/CameraRigPhases.h, engine-internal.
+  struct Phases;
 
   // The camera chosen at the last Update; nullptr when none (or it has been destroyed since).
   static VirtualCamera* ActiveCamera();

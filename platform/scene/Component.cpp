@@ -1,5 +1,8 @@
 #include "platform/scene/Component.h"
 
+#include <typeinfo>
+
+#include "platform/base/Contain.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -26,5 +29,17 @@ SequenceHandle Component::StartCoroutine(Sequence sequence, bool stopOnDeactivat
 }
 
 void Component::StopAllCoroutines() { Sequences::StopOwnedBy(this); }
+
+std::string HookSite(std::string_view hook, const Component& component) {
+  std::string text(hook);
+  text += " of ";
+  text += TypeName(typeid(component));
+  if (const GameObject* go = component.gameObject()) {
+    text += " on \"";
+    text += go->name;
+    text += '"';
+  }
+  return text;
+}
 
 }  // namespace eng

@@ -5,6 +5,8 @@
 // FixedUpdate on each fixed step, OnDestroy at the end of the frame it was destroyed in, and
 // OnApplicationQuit once when the game quits.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/scene/Object.h"
 #include "platform/scene/Sequence.h"
@@ -19,18 +21,20 @@ class Component : public Object {
   Component() = default;
   ~Component() override = default;
 
-  GameObject* gameObject() const { return owner_; }
-  Transform& transform() const;
+  GameObject* gameObject() const { return owner_; }  // never null once added
+  Transform& transform() const;                      // its object's
 
   bool enabled() const { return enabled_; }
+  // Runs OnEnable or OnDisable at once when the object is active and the component awoken.
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const;  // enabled, alive and on an object active in the hierarchy
 
   // Owned timed sequence: cancelled when this object is destroyed and, with stopOnDeactivate,
   // when it is deactivated. Runs synchronously up to its first wait before this returns.
   SequenceHandle StartCoroutine(Sequence sequence, bool stopOnDeactivate = false);
-  void StopAllCoroutines();
+  void StopAllCoroutines();  // the sequences it owns
 
+  // Hooks; one that throws is logged (`Update of EnemyUnit on "Enemy" failed: ...`) and skipped.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
@@ -41,7 +45,7 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
 
-  std::uint64_t CreationSerial() const { return serial_; }
+  std::uint64_t CreationSerial() const { return serial_; }  // increasing in creation order
 
  private:
   friend class GameObject;
@@ -57,5 +61,8 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroyQueued_ = false;
 };
+
+// How a failed call on a component is named in the log: `Update of EnemyUnit on "Enemy"`.
+std::string HookSite(std::string_view hook, const Component& component);
 
 }  // namespace eng

@@ -4,9 +4,11 @@
 #include <deque>
 #include <map>
 
+#include "platform/base/Contain.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/base/Trace.h"
+#include "platform/scene/FramePhases.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -107,9 +109,12 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
   return out;
 }
 
-void SceneManager::Unload(Scene* scene) {
+void SceneManager::Unload(Scene* scene, std::vector<GameObject*>& removed) {
   State& s = S();
-  for (GameObject* root : scene->GetRootGameObjects()) World::Destroy(root);
+  for (GameObject* root : scene->GetRootGameObjects()) {
+    World::Destroy(root);
+    removed.push_back(root);
+  }
   scene->loaded_ = false;
   scene->roots_.clear();
   if (s.active == scene) {
@@ -127,7 +132,7 @@ void SceneManager::Unload(Scene* scene) {
   }
 }
 
-void SceneManager::ProcessDue() {
+void SceneManager::Phases::ProcessDue() {
   State& s = S();
   const std::int64_t frame = Time::frameCount();
   World::BeginBuild();
@@ -141,7 +146,9 @@ void SceneManager::ProcessDue() {
       if (!scene) {
         log::Error("Scene to unload \"" + op->name_ + "\" is not loaded");
       } else {
-        Unload(scene);
+        std::vector<GameObject*> removed;
+        Unload(scene, removed);
+        for (GameObject* root : removed) World::RunDestroyHooks(root);
       }
       op->done_ = true;
       TraceOp("unloaded", op->name_, true, op->mode_, op->async_);
@@ -153,23 +160,29 @@ void SceneManager::ProcessDue() {
       op->done_ = true;
       continue;
     }
-    if (op->mode_ == LoadSceneMode::Single) {
-      std::vector<Scene*> old = LoadedScenes();
-      for (Scene* o : old) Unload(o);
-    }
+    std::vector<GameObject*> removed;
+    if (op->mode_ == LoadSceneMode::Single)
+      for (Scene* o : LoadedScenes()) Unload(o, removed);
     s.scenes.push_back(std::make_unique<Scene>(op->name_));
     Scene* scene = s.scenes.back().get();
     if (op->mode_ == LoadSceneMode::Single || !s.active) s.active = scene;
-    World::BeginBuild(scene);
-    builder->second(*scene);
-    World::EndBuild();  // still inside the outer build: hooks wait for every due load
+    // What the load removes ends here, before any creation hook of what it brings, so a static
+    // that a destroy hook clears never wipes the new scene's; memory still goes at the end of
+    // the frame. Objects those hooks make join the new scene's build.
+    for (GameObject* root : removed) World::RunDestroyHooks(root);
+    const World::BuildMark mark = World::BeginBuild(scene);
+    // A builder that throws leaves its scene loaded and empty.
+    if (Contain([&] { return "Building scene \"" + op->name_ + "\""; }, [&] { builder->second(*scene); }))
+      World::EndBuild();  // still inside the outer build: hooks wait for every due load
+    else
+      World::AbortBuild(mark);
     op->done_ = true;
     TraceOp("loaded", op->name_, false, op->mode_, op->async_);
   }
   World::EndBuild();
 }
 
-void SceneManager::Reset() {
+void SceneManager::Phases::Reset() {
   State& s = S();
   s.queue.clear();
   s.scenes.erase(s.scenes.begin() + 1, s.scenes.end());

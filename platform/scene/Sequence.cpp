@@ -6,9 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/Contain.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FramePhases.h"
 
 namespace eng {
 
@@ -266,7 +268,7 @@ void Sequences::StopOnDeactivate(Component* owner) {
     if (r->stopOnDeactivate && !r->done) Cancel(*r);
 }
 
-void Sequences::ResumeTimed() {
+void Sequences::Phases::ResumeTimed() {
   State& s = S();
   const std::size_t count = s.runners.size();  // sequences started during this phase wait
   const std::int64_t frame = Time::frameCount();
@@ -290,10 +292,16 @@ void Sequences::ResumeTimed() {
           // The condition may end this very sequence (destroy its object, stop its handle):
           // counted as running, it is only marked, and its frame and the condition itself stay
           // in place until the call returns.
+          // A condition that throws ends its sequence, as a sequence that throws does.
           r.running = true;
-          const bool value = r.condition();
+          bool value = false;
+          const bool ok = Contain(
+              [&] {
+                return r.owned ? HookSite("A timed sequence", *r.owner) : std::string("A timed sequence");
+              },
+              [&] { value = r.condition(); });
           r.running = false;
-          if (r.done) {
+          if (r.done || !ok) {
             Destroy(r);
             continue;
           }
@@ -309,7 +317,7 @@ void Sequences::ResumeTimed() {
   }
 }
 
-void Sequences::ResumeEndOfFrame() {
+void Sequences::Phases::ResumeEndOfFrame() {
   State& s = S();
   s.inEndOfFramePhase = true;
   const std::size_t count = s.runners.size();
@@ -321,7 +329,7 @@ void Sequences::ResumeEndOfFrame() {
   s.inEndOfFramePhase = false;
 }
 
-void Sequences::Compact() {
+void Sequences::Phases::Compact() {
   State& s = S();
   std::size_t out = 0;
   for (std::size_t i = 0; i < s.runners.size(); ++i) {
@@ -337,7 +345,7 @@ void Sequences::Compact() {
   s.runners.resize(out);
 }
 
-void Sequences::Clear() {
+void Sequences::Phases::Clear() {
   State& s = S();
   for (auto& r : s.runners) {
     Unlink(r.get());

@@ -142,11 +142,8 @@ class Sequences {
   static void StopOwnedBy(Component* owner);
   static void StopOnDeactivate(Component* owner);  // only those started with the option
 
-  // Frame phases, called by the frame loop.
-  static void ResumeTimed();
-  static void ResumeEndOfFrame();
-  static void Compact();
-  static void Clear();  // cancels everything (world reset)
+  // The frame loop's entry points: platform/scene/FramePhases.h, engine-internal.
+  struct Phases;
 
   static int RunningCount();
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/base/Contain.h"
 #include "platform/base/Log.h"
 #include "platform/scene/World.h"
 
@@ -28,11 +29,14 @@ void Templates::Clear() { Registry().clear(); }
 namespace {
 GameObject* Build(const Template& t, GameObject* parent, const glm::vec3* position,
                   const glm::quat* rotation) {
-  World::BeginBuild();
+  const World::BuildMark mark = World::BeginBuild();
   GameObject* root = World::Create(t.name, parent);
   if (position) root->transform().SetPosition(*position);
   if (rotation) root->transform().SetRotation(*rotation);
-  if (t.build) t.build(*root);
+  if (t.build && !Contain([&] { return "Building template \"" + t.name + "\""; }, [&] { t.build(*root); })) {
+    World::AbortBuild(mark);
+    return root;  // destroyed with the rest of what the builder made
+  }
   World::EndBuild();
   return root;
 }

@@ -2,12 +2,25 @@
 
 #include <algorithm>
 
+#include "platform/base/Contain.h"
 #include "platform/base/Log.h"
+#include "platform/scene/FramePhases.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Sequence.h"
 
 namespace eng {
+namespace {
+
+// Runs one hook of c; one that throws is logged under the hook's name, its component and its
+// object, and skipped, and the caller goes on. The failure text captures by value, so the phase
+// loops keep nothing on the stack for it.
+template <class F>
+void Guarded(const char* hook, Component* c, F&& call) {
+  Contain([hook, c] { return HookSite(hook, *c); }, call);
+}
+
+}  // namespace
 
 // ---- creation --------------------------------------------------------------------------------
 
@@ -33,9 +46,24 @@ GameObject* World::Create(std::string name, GameObject* parent) {
   return go;
 }
 
-void World::BeginBuild(Scene* target) {
+World::BuildMark World::BeginBuild(Scene* target) {
+  const BuildMark mark{pendingAwake_.size(), buildTargets_.size()};
   ++buildDepth_;
   buildTargets_.push_back(target);
+  return mark;
+}
+
+void World::AbortBuild(BuildMark mark) {
+  const std::size_t made = std::min(mark.made, pendingAwake_.size());
+  for (std::size_t i = made; i < pendingAwake_.size(); ++i) {
+    pendingAwake_[i]->awakePending_ = false;
+    Destroy(pendingAwake_[i]);  // never awoken: no hooks, freed at the end of the frame
+  }
+  pendingAwake_.resize(made);
+  // Builds the failed builder left open close with it.
+  if (buildTargets_.size() > mark.depth + 1) buildTargets_.resize(mark.depth + 1);
+  buildDepth_ = static_cast<int>(buildTargets_.size());
+  if (buildDepth_ > 0) EndBuild();
 }
 
 Scene* World::BuildTarget() {
@@ -80,7 +108,7 @@ void World::Activate(Component* c) {
   if (!c->Alive() || !go->activeInHierarchy_ || go->awakePending_) return;
   if (!c->awoken_) {
     c->awoken_ = true;
-    c->Awake();
+    Guarded("Awake", c, [c] { c->Awake(); });
   }
   if (c->Alive() && c->enabled_ && go->activeInHierarchy_ && !c->enableCalled_) CallEnable(c);
 }
@@ -91,12 +119,12 @@ void World::CallEnable(Component* c) {
     c->startQueued_ = true;
     pendingStart_.push_back(c);
   }
-  c->OnEnable();
+  Guarded("OnEnable", c, [c] { c->OnEnable(); });
 }
 
 void World::CallDisable(Component* c) {
   c->enableCalled_ = false;
-  c->OnDisable();
+  Guarded("OnDisable", c, [c] { c->OnDisable(); });
 }
 
 void World::PropagateActive(GameObject* go) {
@@ -182,7 +210,7 @@ void World::RunDestroyHooks(Component* c) {
   if (c->enableCalled_) CallDisable(c);
   if (c->awoken_) {
     c->awoken_ = false;
-    c->OnDestroy();
+    Guarded("OnDestroy", c, [c] { c->OnDestroy(); });
   }
 }
 
@@ -195,7 +223,7 @@ void World::RunDestroyHooks(GameObject* go) {
     Component* c = go->components_[i].get();
     if (c->awoken_) {
       c->awoken_ = false;
-      c->OnDestroy();
+      Guarded("OnDestroy", c, [c] { c->OnDestroy(); });
     }
   }
   for (std::size_t i = 0; i < go->children_.size(); ++i) RunDestroyHooks(go->children_[i]);
@@ -210,7 +238,7 @@ void World::Free(GameObject* go) {
   objects_.pop_back();  // frees the object and its components
 }
 
-void World::RunDestruction() {
+void World::Phases::RunDestruction() {
   // Hooks may destroy more, objects or components; those are handled in the same pass.
   std::size_t components = 0, objects = 0;
   while (components < componentDestroyQueue_.size() || objects < destroyQueue_.size()) {
@@ -241,14 +269,14 @@ void World::RunDestruction() {
 
 // ---- frame phases ----------------------------------------------------------------------------
 
-void World::RunStarts() {
+void World::Phases::RunStarts() {
   // Only what was enabled before this phase starts now; the rest waits for the next frame.
   startBatch_.swap(pendingStart_);
   for (Component* c : startBatch_) {
     c->startQueued_ = false;
     if (c->Alive() && !c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) {
       c->started_ = true;
-      c->Start();
+      Guarded("Start", c, [c] { c->Start(); });
     }
   }
   startBatch_.clear();
@@ -263,24 +291,24 @@ void World::RunPhase(const std::vector<Component*>& list, F call) {
   }
 }
 
-void World::RunUpdates() {
-  RunPhase(updaters_, [](Component* c) { c->Update(); });
+void World::Phases::RunUpdates() {
+  RunPhase(updaters_, [](Component* c) { Guarded("Update", c, [c] { c->Update(); }); });
 }
-void World::RunLateUpdates() {
-  RunPhase(lateUpdaters_, [](Component* c) { c->LateUpdate(); });
+void World::Phases::RunLateUpdates() {
+  RunPhase(lateUpdaters_, [](Component* c) { Guarded("LateUpdate", c, [c] { c->LateUpdate(); }); });
 }
-void World::RunFixedUpdates() {
-  RunPhase(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); });
+void World::Phases::RunFixedUpdates() {
+  RunPhase(fixedUpdaters_, [](Component* c) { Guarded("FixedUpdate", c, [c] { c->FixedUpdate(); }); });
 }
 
-void World::NotifyQuit() {
+void World::Phases::NotifyQuit() {
   const std::size_t count = all_.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (all_[i]->Alive()) all_[i]->OnApplicationQuit();
+    if (Component* c = all_[i]; c->Alive()) Guarded("OnApplicationQuit", c, [c] { c->OnApplicationQuit(); });
 }
 
-void World::Reset() {
-  Sequences::Clear();
+void World::Phases::Reset() {
+  Sequences::Phases::Clear();
   // Destroy every root, kept objects included, running their hooks, then free them.
   for (int pass = 0; pass < 4 && !objects_.empty(); ++pass) {
     std::vector<GameObject*> roots;
@@ -290,7 +318,7 @@ void World::Reset() {
     RunDestruction();
   }
   if (!objects_.empty()) log::Error("World reset left objects behind; freeing them");
-  Sequences::Clear();  // while every owner is still in memory
+  Sequences::Phases::Clear();  // while every owner is still in memory
   objects_.clear();
   all_.clear();
   updaters_.clear();

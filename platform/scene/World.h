@@ -15,29 +15,35 @@ class Scene;
 class World {
  public:
   // A new object: a root of the scene being built (or the active scene), or a child of parent.
+  // The world owns it; a parent that is null or destroyed makes it a root.
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  // Absent at once (handles, searches, hubs, its sequences cancelled); hooks and memory in the
+  // frame's destruction phase. Null or already destroyed: nothing.
   static void Destroy(GameObject* object);
-  static void Destroy(Component* component);
+  static void Destroy(Component* component);  // the same, for one component
+  // Moves the object's whole tree to the kept scene, which no single load unloads.
   static void DontDestroyOnLoad(GameObject* object);
 
   // Objects made between Begin and End get their creation hooks only at the last End, so a
-  // template or a scene is complete before any of its Awake hooks runs.
-  static void BeginBuild(Scene* target = nullptr);
+  // template or a scene is complete before any of its Awake hooks runs. BeginBuild returns the
+  // mark AbortBuild takes.
+  struct BuildMark {
+    std::size_t made = 0;   // objects already waiting for their hooks
+    std::size_t depth = 0;  // builds open before this one
+  };
+  static BuildMark BeginBuild(Scene* target = nullptr);
   static void EndBuild();
-  static Scene* BuildTarget();
+  // Ends the build begun at mark whose builder failed: every object made since then is destroyed
+  // before any of its hooks ran, and the builds open are those open before it.
+  static void AbortBuild(BuildMark mark);
+  static Scene* BuildTarget();  // the innermost scene being built, or nullptr
 
   // Components in creation order; entries may be destroyed (check Alive).
   static const std::vector<Component*>& AllComponents() { return all_; }
-  static std::size_t ObjectCount() { return objects_.size(); }
+  static std::size_t ObjectCount() { return objects_.size(); }  // in memory, destroyed ones included
 
-  // Frame phases.
-  static void RunStarts();
-  static void RunUpdates();
-  static void RunLateUpdates();
-  static void RunFixedUpdates();
-  static void RunDestruction();
-  static void NotifyQuit();
-  static void Reset();  // destroys everything at once, hooks included
+  // The frame loop's entry points: platform/scene/FramePhases.h, engine-internal.
+  struct Phases;
 
  private:
   friend class GameObject;

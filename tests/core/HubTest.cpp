@@ -2,6 +2,7 @@
 // trace record naming hub and event even with nobody listening, and its event is cleared by a
 // reset.
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "core/GameEvents.h"
 #include "core/TraceValue.h"
 #include "core/UIEvents.h"
+#include "platform/base/Log.h"
+#include "platform/scene/World.h"
 
 namespace {
 
@@ -27,7 +30,12 @@ struct HubRow {
   // Subscribes a handler that counts its calls and keeps its payload as traced.
   std::function<void(int* calls, Json* payload)> listen;
   std::function<int()> count;
+  // Subscribes a handler of owner that throws "boom".
+  std::function<void(const eng::Object* owner)> listenThrowing;
 };
+
+// Owns a hub handler that fails.
+struct Banner : eng::Component {};
 
 template <class... A>
 HubRow Row(std::string hub, std::string name, Event<A...>& event, std::function<void()> raise, Json args) {
@@ -41,8 +49,14 @@ HubRow Row(std::string hub, std::string name, Event<A...>& event, std::function<
         },
         calls);
   };
+  auto listenThrowing = [&event](const eng::Object* owner) {
+    static const int key = 0;
+    event.Subscribe(
+        owner, [](A...) { throw std::runtime_error("boom"); }, &key);
+  };
   return {std::move(hub),  std::move(name), std::move(raise),
-          std::move(args), listen,          [&event] { return event.Count(); }};
+          std::move(args), listen,          [&event] { return event.Count(); },
+          listenThrowing};
 }
 
 std::vector<HubRow> Rows() {
@@ -178,3 +192,21 @@ TEST(TraceValue, PayloadObjectsAreNullOrTheirType) {
 }
 
 }  // namespace
+
+TEST_F(HubTest, AThrowingHandlerIsLoggedWithItsHubEventAndOwnerAndTheRaiseGoesOn) {
+  for (const HubRow& row : Rows()) {
+    SCOPED_TRACE(row.hub + "." + row.name);
+    eng::Engine::Reset();
+    eng::log::Capture log;
+    row.listenThrowing(eng::CreateGameObject("Banner")->AddComponent<Banner>());
+    int calls = 0;
+    Json payload;
+    row.listen(&calls, &payload);
+    row.raise();
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(log.Count(eng::log::Level::Error), 1);
+    EXPECT_EQ(
+        log.Entries().back().text,
+        row.hub + "." + row.name + " handler of (anonymous namespace)::Banner on \"Banner\" failed: boom");
+  }
+}

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "platform/base/Time.h"
+#include "platform/base/TimePhases.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -53,7 +53,7 @@ namespace {
 // The tween phase alone, so other services' frames are not counted.
 void TweenFrames(int n) {
   for (int i = 0; i < n; ++i) {
-    Time::BeginFrame(Time::kHeadlessRealUnitsPerFrame);
+    Time::Phases::BeginFrame(Time::kHeadlessRealUnitsPerFrame);
     Tweens::Update();
   }
 }

@@ -217,6 +217,45 @@ TEST_F(Lifecycle, ScenesFollowTheirTiming) {
   EXPECT_TRUE(kept->Alive());
 }
 
+TEST_F(Lifecycle, SingleLoadEndsWhatItRemovesBeforeWakingWhatItBrings) {
+  SceneManager::Register("Old", [](Scene&) {
+    MakeProbe("c", MakeProbe("o")->gameObject());
+    MakeProbe("x");
+  });
+  SceneManager::Register("New", [](Scene&) { MakeProbe("n"); });
+  SceneManager::LoadScene("Old");
+  Frames(1);
+  DontDestroyOnLoad(MakeProbe("k")->gameObject());
+  Frames(1);
+  Destroy(SceneManager::GetActiveScene()->GetRootGameObjects().back());  // x, explicitly
+  g_calls.clear();
+
+  SceneManager::LoadScene("New");
+  Frames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"o.OnDisable", "o.OnDestroy", "c.OnDisable", "c.OnDestroy",
+                                               "n.Awake", "n.OnEnable", "n.Start", "k.Update", "n.Update",
+                                               "k.LateUpdate", "n.LateUpdate",
+                                               // an explicit Destroy keeps its end-of-frame hooks
+                                               "x.OnDisable", "x.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, UnloadEndsItsObjectsInTheLoadPhase) {
+  SceneManager::Register("A", [](Scene&) { MakeProbe("a"); });
+  SceneManager::Register("B", [](Scene&) { MakeProbe("b"); });
+  SceneManager::Register("C", [](Scene&) { MakeProbe("c"); });
+  SceneManager::LoadScene("A");
+  SceneManager::LoadScene("B", LoadSceneMode::Additive);
+  Frames(1);
+  g_calls.clear();
+
+  SceneManager::UnloadSceneAsync("A");
+  SceneManager::LoadScene("C", LoadSceneMode::Additive);
+  Frames(1);
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"a.OnDisable", "a.OnDestroy", "c.Awake", "c.OnEnable", "c.Start",
+                                      "b.Update", "c.Update", "b.LateUpdate", "c.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, PoolReusesDeactivatedClones) {
   int built = 0;
   Pool pool(Template{"Arrow", [&](GameObject& root) {
