@@ -1,0 +1,251 @@
+#pragma once
+// The inside of the tween service, shared by its files: the slot pool, the clock units, and the
+// steps each file provides (values, sequences, playing). Not for the game: include Tween.h.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include "platform/base/Time.h"
+#include "platform/scene/Object.h"
+#include "platform/tween/Tween.h"
+
+namespace eng {
+
+namespace detail {
+struct TweenAccess {
+  template <class H>
+  static H Make(std::uint32_t slot, std::uint64_t id) {
+    return H(slot, id);
+  }
+  static std::uint32_t SlotOf(const TweenRef& r) { return r.slot_; }
+  static std::uint64_t IdOf(const TweenRef& r) { return r.id_; }
+};
+}  // namespace detail
+
+namespace tween_internal {
+
+using detail::TweenAccess;
+
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+// Clock units are capped here so sums of spans never overflow; "for ever" is the cap.
+constexpr std::int64_t kForever = std::int64_t{1} << 60;
+constexpr std::uint32_t kChunkBits = 8;  // slots live in chunks of 256 that never move
+constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+
+enum class Kind : std::uint8_t {
+  Position,
+  LocalPosition,
+  Scale,
+  Euler,
+  LocalEuler,
+  Rotation,
+  LocalRotation,
+  LookAt,
+  PunchPosition,
+  PunchScale,
+  PunchRotation,
+  ShakePosition,
+  ShakeRotation,
+  Path,
+  Float,
+  Vec2,
+  Vec3,
+  Vec4,
+  Call,
+  Sequence,
+};
+
+template <class T>
+struct Accessor {
+  std::function<T()> get;  // empty for a value tween, whose start is given
+  std::function<void(T)> set;
+};
+using Access = std::variant<std::monostate, Accessor<float>, Accessor<glm::vec2>, Accessor<glm::vec3>,
+                            Accessor<glm::vec4>, std::function<void()>>;
+
+// A tween or a callback placed in a sequence.
+struct Entry {
+  double atSeconds = 0.0;
+  std::int64_t at = 0;     // in the sequence's clock units
+  std::int64_t span = 0;   // the tween's delay and loops, same units
+  std::int64_t last = -1;  // the tween's time written last; -1: before its start
+  std::uint32_t child = kNone;
+  std::function<void()> call;
+};
+
+// What only sequences and paths need, kept out of the slots every frame walks.
+struct Extra {
+  // Sequences.
+  std::vector<Entry> entries;                // in placing order
+  std::vector<std::uint32_t> callbackOrder;  // entries holding a call, by time
+  double tailSeconds = 0.0;                  // where Append places
+  double lastAtSeconds = 0.0;                // where Join places
+  std::int64_t prevLocal = -1;               // timeline position played up to; -1 before the start
+  std::int64_t content = 0;                  // content position written last
+  // Paths.
+  std::vector<glm::vec3> waypoints;
+  PathSamples path;
+};
+
+struct Slot {
+  // Read every frame.
+  std::uint64_t id = 0;      // 0: free
+  std::int64_t elapsed = 0;  // clock units since it started, delay included
+  std::int64_t delayU = 0;
+  std::int64_t durU = 0;    // one loop; a sequence: its content
+  std::int64_t totalU = 0;  // every loop, delay excluded
+  std::int64_t createdFrame = 0;
+  int loops = 1;  // -1: for ever
+  Kind kind = Kind::Call;
+  Ease ease = kDefaultEase;
+  LoopType loopType = LoopType::Restart;
+  std::int8_t axis = -1;  // one axis of a vector target, or all
+  bool realTime = false;
+  bool started = false;  // the start value has been read
+  bool dead = true;
+  bool paused = false;
+  bool relative = false;
+  std::uint32_t parent = kNone;  // the sequence driving it
+  const Object* owner = nullptr;
+  ObjectRef ownerRef;
+  Transform* transform = nullptr;
+  glm::vec4 from{0.0f};  // start value (a rotation as x, y, z, w)
+  glm::vec4 to{0.0f};    // the end asked for; the end itself once started
+  glm::vec4 arg{0.0f};   // look-at point, punch, shake strength, path up
+  glm::vec4 arg2{0.0f};  // look-at up; vibrato, elasticity or fade; path orientation, resolution
+  std::function<void()> onUpdate;
+  Access access;
+  float duration = 0.0f;
+  float delay = 0.0f;
+  std::uint64_t seed = 0;
+  std::function<void()> onStart, onComplete, onKill;
+  std::unique_ptr<Extra> extra;  // sequences and paths only
+};
+
+struct Pool {
+  std::vector<std::unique_ptr<Slot[]>> chunks;
+  std::uint32_t size = 0;
+  std::vector<std::uint32_t> free;
+  std::vector<std::uint32_t> order;  // top-level tweens in start order; ended ones until compacted
+  std::uint64_t nextId = 1;
+  std::uint64_t idBase = 0;  // the last id before the reset
+  std::uint64_t epoch = 0;   // bumped by Clear
+  std::int64_t lastGame = 0;
+  std::int64_t lastReal = 0;
+  bool compact = false;  // some tween in the order ended or joined a sequence
+};
+
+inline Pool& P() {
+  static Pool p;
+  return p;
+}
+
+inline Slot& At(std::uint32_t i) { return P().chunks[i >> kChunkBits][i & (kChunkSize - 1)]; }
+
+// The slot a handle names, or nullptr once that tween has ended.
+inline Slot* Find(const detail::TweenRef& ref) {
+  const std::uint32_t i = TweenAccess::SlotOf(ref);
+  const std::uint64_t id = TweenAccess::IdOf(ref);
+  if (id == 0 || i >= P().size) return nullptr;
+  Slot& s = At(i);
+  return s.id == id && !s.dead ? &s : nullptr;
+}
+
+inline std::uint32_t IndexOf(const detail::TweenRef& ref) { return TweenAccess::SlotOf(ref); }
+
+// ---- time (clock units: µs of game time, or 1/60,000 s of real time) ---------------------------
+
+inline std::int64_t Cap(std::int64_t u) { return std::clamp<std::int64_t>(u, 0, kForever); }
+inline std::int64_t Add(std::int64_t a, std::int64_t b) { return Cap(a + b); }  // both within the cap
+inline std::int64_t Mul(std::int64_t a, std::int64_t n) {
+  if (a == 0 || n == 0) return 0;
+  return a > kForever / n ? kForever : a * n;
+}
+
+inline std::int64_t ToUnits(double seconds, bool realTime) {
+  if (!(seconds > 0.0)) return 0;
+  const double u = std::round(seconds * (realTime ? static_cast<double>(Time::kRealUnitsPerSecond) : 1e6));
+  return u >= static_cast<double>(kForever) ? kForever : static_cast<std::int64_t>(u);
+}
+
+inline double ToSeconds(std::int64_t units, bool realTime) {
+  return static_cast<double>(units) / (realTime ? static_cast<double>(Time::kRealUnitsPerSecond) : 1e6);
+}
+
+inline std::int64_t Total(const Slot& s) { return s.totalU; }
+// A tween's length inside a sequence, where infinite loops play once.
+inline std::int64_t SpanInSequence(const Slot& c) { return Add(c.delayU, Mul(c.durU, std::max(1, c.loops))); }
+
+// The loop holding a position: an exact loop boundary belongs to the loop it ends.
+inline std::int64_t Pass(const Slot& s, std::int64_t local) {
+  if (s.loops == 1) return 0;
+  if (s.durU <= 0) return std::max(0, s.loops - 1);
+  std::int64_t k = local <= 0 ? 0 : (local - 1) / s.durU;
+  if (s.loops > 0) k = std::min<std::int64_t>(k, s.loops - 1);
+  return k;
+}
+
+inline bool Backwards(const Slot& s, std::int64_t pass) {
+  return s.loopType == LoopType::Yoyo && (pass & 1) != 0;
+}
+
+inline void SetTotal(Slot& s) { s.totalU = s.loops < 0 ? kForever : Mul(s.durU, s.loops); }
+
+// Converts the seconds of a tween (a sequence: and of what it holds) to its clock's units.
+void Retime(Slot& s);
+
+// A rotation kept in a vec4 as x, y, z, w.
+inline glm::quat Q(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
+inline glm::vec4 V(const glm::quat& q) { return glm::vec4(q.x, q.y, q.z, q.w); }
+
+// A property value kept in a vec4.
+template <class T>
+glm::vec4 FromValue(const T& v) {
+  if constexpr (std::is_same_v<T, float>) {
+    return glm::vec4(v, 0.0f, 0.0f, 0.0f);
+  } else if constexpr (std::is_same_v<T, glm::vec2>) {
+    return glm::vec4(v, 0.0f, 0.0f);
+  } else if constexpr (std::is_same_v<T, glm::vec3>) {
+    return glm::vec4(v, 0.0f);
+  } else {
+    return v;
+  }
+}
+
+inline bool OwnerAlive(const Slot& s) { return s.owner == nullptr || s.ownerRef.Alive(); }
+
+// ---- values (TweenValues.cpp) ------------------------------------------------------------------
+
+void Begin(Slot& s);           // reads the start value and settles the end
+void Write(Slot& s, float e);  // writes the value at eased progress e
+
+// ---- playing (Tween.cpp) -----------------------------------------------------------------------
+
+bool SameEpoch(std::uint64_t epoch);
+void FireOnce(std::function<void()>& fn);
+void End(Slot& s, bool completed, bool callbacks);
+bool RenderAt(Slot& s, std::int64_t u, bool callbacks);
+bool Render(Slot& s, std::int64_t u, bool callbacks);
+void CompleteSlot(Slot& s, bool callbacks);
+void Step(Slot& s);
+// The slot of a handle that is not driven by a sequence; warns (naming the call) when it is.
+Slot* FindFree(const detail::TweenRef& ref, const char* what);
+
+// ---- sequences (TweenSequence.cpp) -------------------------------------------------------------
+
+bool AdvanceSequence(Slot& s, std::int64_t u, bool callbacks);
+void TeleportSequence(Slot& s, std::int64_t u);
+
+// ---- the pool (TweenPool.cpp) ------------------------------------------------------------------
+
+void Compact();
+Slot& Create(Kind kind, const Object* owner, float duration, std::uint32_t& index);
+TweenHandle HandleOf(std::uint32_t index);
+
+}  // namespace tween_internal
+}  // namespace eng
