@@ -11,8 +11,39 @@ namespace {
 
 ResetHook resetHook{[] { Tweens::Clear(); }};
 
+void Link(std::uint32_t i) {
+  Pool& p = P();
+  Slot& s = At(i);
+  const std::uint32_t key = s.ownerRef.slot;
+  if (key >= p.owners.size()) p.owners.resize(key + 1);
+  OwnerList& list = p.owners[key];
+  s.ownerPrev = list.tail;
+  s.ownerNext = kNone;
+  if (list.tail == kNone) {
+    list.head = i;
+  } else {
+    At(list.tail).ownerNext = i;
+  }
+  list.tail = i;
+}
+
+void Unlink(const Slot& s) {
+  OwnerList& list = P().owners[s.ownerRef.slot];
+  if (s.ownerPrev == kNone) {
+    list.head = s.ownerNext;
+  } else {
+    At(s.ownerPrev).ownerNext = s.ownerNext;
+  }
+  if (s.ownerNext == kNone) {
+    list.tail = s.ownerPrev;
+  } else {
+    At(s.ownerNext).ownerPrev = s.ownerPrev;
+  }
+}
+
 void Free(std::uint32_t i) {
   Slot& s = At(i);
+  if (s.owner) Unlink(s);
   if (s.kind == Kind::Sequence)
     for (const Entry& e : s.extra->entries)
       if (e.child != kNone) Free(e.child);
@@ -47,7 +78,7 @@ void Retime(Slot& s) {
 // Drops ended tweens from the start order, in place, and frees them.
 void Compact() {
   Pool& p = P();
-  if (!p.compact) return;
+  if (!p.compact || p.walking > 0) return;
   p.compact = false;
   std::size_t w = 0;
   for (std::size_t r = 0; r < p.order.size(); ++r) {
@@ -83,6 +114,7 @@ Slot& Create(Kind kind, const Object* owner, float duration, std::uint32_t& inde
   s.kind = kind;
   s.owner = owner;
   s.ownerRef = owner ? owner->Ref() : ObjectRef{};
+  if (owner) Link(index);
   s.duration = duration > 0.0f ? duration : 0.0f;  // NaN and negatives read as 0
   if (kind == Kind::Sequence || kind == Kind::Path) s.extra = std::make_unique<Extra>();
   Retime(s);
@@ -100,18 +132,28 @@ using namespace tween_internal;
 
 int Tweens::KillOf(const Object* owner, bool complete) {
   if (!owner) return 0;
+  Pool& p = P();
+  const ObjectRef ref = owner->Ref();
+  if (ref.slot >= p.owners.size()) return 0;
+  const std::uint64_t madeBefore = p.nextId;  // not the tweens their callbacks make
+  const std::uint64_t epoch = p.epoch;
   int count = 0;
-  const std::uint32_t size = P().size;  // not the tweens their callbacks make
-  for (std::uint32_t i = 0; i < size; ++i) {
+  ++p.walking;
+  for (std::uint32_t i = p.owners[ref.slot].head; i != kNone;) {
     Slot& s = At(i);
-    if (s.id == 0 || s.dead || s.owner != owner) continue;
-    ++count;
-    if (complete && s.parent == kNone) {
-      CompleteSlot(s, true);
-    } else {
-      End(s, false, OwnerAlive(s));
+    if (s.id >= madeBefore) break;  // the rest were made since, at the tail
+    if (!s.dead && s.ownerRef == ref) {
+      ++count;
+      if (complete && s.parent == kNone) {
+        CompleteSlot(s, true);
+      } else {
+        End(s, false, OwnerAlive(s));
+      }
+      if (!SameEpoch(epoch)) break;
     }
+    i = s.ownerNext;  // read after the callbacks, which may have made tweens at the tail
   }
+  --p.walking;
   return count;
 }
 
@@ -130,6 +172,7 @@ void Tweens::Clear() {
   p.free.clear();
   for (std::uint32_t i = p.size; i-- > 0;) p.free.push_back(i);  // the lowest slot first
   p.order.clear();
+  p.owners.clear();
   p.idBase = p.nextId - 1;
   p.lastGame = 0;
   p.lastReal = 0;

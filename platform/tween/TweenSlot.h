@@ -113,6 +113,9 @@ struct Slot {
   std::uint32_t parent = kNone;  // the sequence driving it
   const Object* owner = nullptr;
   ObjectRef ownerRef;
+  // The owner's other tweens, in the order they were made (see Pool::owners).
+  std::uint32_t ownerPrev = kNone;
+  std::uint32_t ownerNext = kNone;
   Transform* transform = nullptr;
   glm::vec4 from{0.0f};  // start value (a rotation as x, y, z, w)
   glm::vec4 to{0.0f};    // the end asked for; the end itself once started
@@ -127,6 +130,12 @@ struct Slot {
   std::unique_ptr<Extra> extra;  // sequences and paths only
 };
 
+// The tweens of one owner, linked through their slots.
+struct OwnerList {
+  std::uint32_t head = kNone;
+  std::uint32_t tail = kNone;
+};
+
 struct Pool {
   std::vector<std::unique_ptr<Slot[]>> chunks;
   std::uint32_t size = 0;
@@ -137,6 +146,10 @@ struct Pool {
   std::uint64_t epoch = 0;   // bumped by Clear
   std::int64_t lastGame = 0;
   std::int64_t lastReal = 0;
+  // By the owner's liveness slot, so finding an object's tweens costs nothing per other tween. A
+  // slot reused by a later object may still list the old owner's tweens until they are freed.
+  std::vector<OwnerList> owners;
+  int walking = 0;       // owner lists being walked: freeing waits
   bool compact = false;  // some tween in the order ended or joined a sequence
 };
 

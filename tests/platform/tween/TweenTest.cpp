@@ -249,6 +249,40 @@ TEST_F(TweenTest, KillOfEndsOnlyTheObjectsTweens) {
   EXPECT_EQ(Tweens::ActiveCount(), 1);
 }
 
+TEST_F(TweenTest, KillOfCompletesInOrderAndLeavesTheTweensItsCallbacksMake) {
+  std::vector<int> order;
+  TweenHandle made;
+  Tweens::Move(*tr, glm::vec3(4.0f), 1.0f).OnComplete([&order] { order.push_back(1); });
+  Tweens::Scale(*tr, 3.0f, 1.0f).OnComplete([&order] { order.push_back(2); }).OnKill([&] {
+    made = Tweens::Scale(*tr, 5.0f, 1.0f);  // the target's, but made after the call began
+  });
+  Tweens::Sequence(go).Append(Tweens::MoveY(*tr, 9.0f, 1.0f)).OnComplete([&order] { order.push_back(3); });
+  Frames(1);
+  EXPECT_EQ(Tweens::KillOf(go, true), 3);  // the sequence's own tween ends with it
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(tr->position(), glm::vec3(4.0f, 9.0f, 4.0f));
+  EXPECT_EQ(tr->localScale, glm::vec3(3.0f));
+  EXPECT_TRUE(made.IsActive());
+  EXPECT_EQ(Tweens::KillOf(go), 1);
+}
+
+TEST_F(TweenTest, KillOfLeavesTheTweensOfAnEarlierObjectInTheSameHandleSlot) {
+  // A free sequence keeps its tween of a destroyed object, not yet reached, so the object's
+  // handle slot still lists that tween when a new object takes the slot.
+  const std::uint32_t slot = go->Ref().slot;
+  TweenHandle later = Tweens::Sequence().Insert(5.0f, Tweens::MoveX(*tr, 1.0f, 0.1f));
+  Frames(1);
+  Destroy(go);
+  Frames(2);
+  GameObject* next = nullptr;
+  for (int i = 0; i < 100 && !next; ++i)
+    if (GameObject* o = CreateGameObject("next"); o->Ref().slot == slot) next = o;
+  ASSERT_NE(next, nullptr);
+  Tweens::Scale(next->transform(), 2.0f, 1.0f);
+  EXPECT_EQ(Tweens::KillOf(next), 1);
+  EXPECT_TRUE(later.IsActive());
+}
+
 // ---- several tweens, destroyed targets ------------------------------------------------------------
 
 TEST_F(TweenTest, TwoTweensOnOnePropertyBothRunAndTheNewestWritesLast) {
