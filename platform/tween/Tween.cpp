@@ -5,6 +5,8 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 #include "platform/tween/TweenSlot.h"
 
 namespace eng {
@@ -12,12 +14,52 @@ namespace tween_internal {
 
 // ---- ending -----------------------------------------------------------------------------------
 
-// Calls a callback that fires at most once, moved out first so it may replace itself.
-void FireOnce(std::function<void()>& fn) {
+std::string DescribeHook(Hook hook, Kind kind, const Object* owner, ObjectRef ownerRef) {
+  const char* noun = kind == Kind::Sequence ? "a sequence"
+                     : kind == Kind::Call   ? "a delayed call"
+                                            : "a tween";
+  std::string text;
+  switch (hook) {
+    case Hook::OnStart:
+      text = std::string("OnStart of ") + noun;
+      break;
+    case Hook::OnUpdate:
+      text = std::string("OnUpdate of ") + noun;
+      break;
+    case Hook::OnComplete:
+      text = std::string("OnComplete of ") + noun;
+      break;
+    case Hook::OnKill:
+      text = std::string("OnKill of ") + noun;
+      break;
+    case Hook::Call:
+      text = "A delayed call";
+      break;
+    case Hook::SequenceCallback:
+      text = "A callback of a sequence";
+      break;
+    case Hook::Getter:
+      text = std::string("The getter of ") + noun;
+      break;
+    case Hook::Setter:
+      text = std::string("The setter of ") + noun;
+      break;
+  }
+  // The owner's memory is only sure to be there while it lives.
+  const GameObject* go = nullptr;
+  if (owner && ownerRef.Alive()) {
+    go = dynamic_cast<const GameObject*>(owner);
+    if (const auto* component = dynamic_cast<const Component*>(owner)) go = component->gameObject();
+  }
+  if (go) text += " on \"" + go->name + "\"";
+  return text;
+}
+
+void FireOnce(const Slot& s, Hook hook, std::function<void()>& fn) {
   if (!fn) return;
   std::function<void()> call = std::move(fn);
   fn = nullptr;
-  call();
+  Guard(s, hook, call);
 }
 
 bool SameEpoch(std::uint64_t epoch) { return P().epoch == epoch; }
@@ -37,10 +79,10 @@ void End(Slot& s, bool completed, bool callbacks) {
   const std::uint64_t epoch = P().epoch;
   if (completed) {
     if (auto* call = std::get_if<std::function<void()>>(&s.access)) {
-      FireOnce(*call);
+      FireOnce(s, Hook::Call, *call);
       if (!SameEpoch(epoch)) return;
     }
-    FireOnce(s.onComplete);
+    FireOnce(s, Hook::OnComplete, s.onComplete);
     if (!SameEpoch(epoch)) return;
   }
   for (std::size_t i = 0; sequence && i < s.extra->entries.size(); ++i) {
@@ -48,10 +90,10 @@ void End(Slot& s, bool completed, bool callbacks) {
     Slot& c = At(s.extra->entries[i].child);
     if (c.dead) continue;
     c.dead = true;
-    FireOnce(c.onKill);
+    FireOnce(c, Hook::OnKill, c.onKill);
     if (!SameEpoch(epoch)) return;
   }
-  FireOnce(s.onKill);
+  FireOnce(s, Hook::OnKill, s.onKill);
 }
 
 // ---- playing ----------------------------------------------------------------------------------
@@ -77,13 +119,13 @@ bool RenderAt(Slot& s, std::int64_t u, bool callbacks) {
       Begin(s);
       s.started = true;
       if (callbacks) {
-        FireOnce(s.onStart);
+        FireOnce(s, Hook::OnStart, s.onStart);
         if (s.dead) return false;
       }
     }
   }
   Write(s, e);
-  if (callbacks && s.onUpdate) s.onUpdate();
+  if (callbacks && s.onUpdate) Guard(s, Hook::OnUpdate, s.onUpdate);
   return !s.dead;
 }
 

@@ -11,8 +11,8 @@ namespace {
 // A sequence's tween reaching its end going forwards: its completion, every pass.
 void ChildComplete(Slot& c) {
   if (auto* call = std::get_if<std::function<void()>>(&c.access))
-    if (*call) (*call)();
-  if (!c.dead && c.onComplete) c.onComplete();
+    if (*call) Guard(c, Hook::Call, *call);
+  if (!c.dead && c.onComplete) Guard(c, Hook::OnComplete, c.onComplete);
 }
 
 // Writes a sequence's tweens at content position p, in placing order (reversed when going
@@ -53,7 +53,7 @@ bool MoveContent(Slot& s, std::int64_t pa, std::int64_t pb, bool inclusive, bool
       if (forwards ? c > pb : c < pb) break;
       if (!RenderChildren(s, c, forwards, true)) return false;
       s.extra->content = c;
-      if (s.extra->entries[index].call) s.extra->entries[index].call();
+      if (s.extra->entries[index].call) Guard(s, Hook::SequenceCallback, s.extra->entries[index].call);
       if (s.dead) return false;
     }
   }
@@ -138,7 +138,7 @@ bool AdvanceSequence(Slot& s, std::int64_t u, bool callbacks) {
     s.extra->prevLocal = -1;
     s.extra->content = 0;
     if (callbacks) {
-      FireOnce(s.onStart);
+      FireOnce(s, Hook::OnStart, s.onStart);
       if (s.dead) return false;
     }
   }
@@ -169,7 +169,7 @@ bool AdvanceSequence(Slot& s, std::int64_t u, bool callbacks) {
     if (!MoveContent(s, pa, pb, inclusive, callbacks)) return false;
     s.extra->prevLocal = b;
   }
-  if (callbacks && s.onUpdate) s.onUpdate();
+  if (callbacks && s.onUpdate) Guard(s, Hook::OnUpdate, s.onUpdate);
   return !s.dead;
 }
 
@@ -179,7 +179,7 @@ void TeleportSequence(Slot& s, std::int64_t u) {
   if (!s.started) {
     s.started = true;
     s.extra->content = 0;
-    FireOnce(s.onStart);
+    FireOnce(s, Hook::OnStart, s.onStart);
     if (s.dead) return;
   }
   const std::int64_t local = std::min(u - s.delayU, Total(s));
@@ -192,7 +192,7 @@ void TeleportSequence(Slot& s, std::int64_t u) {
   if (!RenderChildren(s, p, p >= s.extra->content, true)) return;
   s.extra->content = p;
   s.extra->prevLocal = local;
-  if (s.onUpdate) s.onUpdate();
+  if (s.onUpdate) Guard(s, Hook::OnUpdate, s.onUpdate);
 }
 
 }  // namespace tween_internal

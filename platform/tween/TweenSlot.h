@@ -7,9 +7,12 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "platform/base/Contain.h"
 #include "platform/base/Time.h"
 #include "platform/scene/Object.h"
 #include "platform/tween/Tween.h"
@@ -232,6 +235,32 @@ glm::vec4 FromValue(const T& v) {
 
 inline bool OwnerAlive(const Slot& s) { return s.owner == nullptr || s.ownerRef.Alive(); }
 
+// ---- guarded calls (Tween.cpp) ----------------------------------------------------------------
+
+// The game's code a tween calls. One that throws is logged and skipped; the tween goes on.
+enum class Hook : std::uint8_t {
+  OnStart,
+  OnUpdate,
+  OnComplete,
+  OnKill,
+  Call,
+  SequenceCallback,
+  Getter,
+  Setter
+};
+
+// "OnComplete of a tween on \"Gate\"", "A callback of a sequence", ...: the owner is named while
+// it lives.
+std::string DescribeHook(Hook hook, Kind kind, const Object* owner, ObjectRef ownerRef);
+
+// Runs call() for the tween; the text of the log line is made only if it throws.
+template <class Call>
+inline void Guard(const Slot& s, Hook hook, Call&& call) {
+  Contain([hook, kind = s.kind, owner = s.owner,
+           ref = s.ownerRef] { return DescribeHook(hook, kind, owner, ref); },
+          std::forward<Call>(call));
+}
+
 // ---- values (TweenValues.cpp) ------------------------------------------------------------------
 
 void Begin(Slot& s);           // reads the start value and settles the end
@@ -240,7 +269,8 @@ void Write(Slot& s, float e);  // writes the value at eased progress e
 // ---- playing (Tween.cpp) -----------------------------------------------------------------------
 
 bool SameEpoch(std::uint64_t epoch);
-void FireOnce(std::function<void()>& fn);
+// Calls a callback that fires at most once, moved out first so it may replace itself.
+void FireOnce(const Slot& s, Hook hook, std::function<void()>& fn);
 void End(Slot& s, bool completed, bool callbacks);
 bool RenderAt(Slot& s, std::int64_t u, bool callbacks);
 bool Render(Slot& s, std::int64_t u, bool callbacks);

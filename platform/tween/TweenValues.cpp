@@ -90,13 +90,13 @@ T As(const glm::vec4& v) {
 
 template <class T>
 void Begin(Slot& s, Accessor<T>& acc) {
-  if (acc.get) s.from = FromValue<T>(acc.get());
+  if (acc.get) Guard(s, Hook::Getter, [&s, &acc] { s.from = FromValue<T>(acc.get()); });
   if (s.relative) s.to = s.from + s.to;
 }
 
 template <class T>
 void Write(Slot& s, Accessor<T>& acc, float e) {
-  if (acc.set) acc.set(As<T>(s.from * (1.0f - e) + s.to * e));
+  if (acc.set) Guard(s, Hook::Setter, [&s, &acc, e] { acc.set(As<T>(s.from * (1.0f - e) + s.to * e)); });
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <array>
 #include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/base/Time.h"
 #include "platform/scene/World.h"
@@ -281,6 +285,106 @@ TEST_F(TweenTest, KillOfLeavesTheTweensOfAnEarlierObjectInTheSameHandleSlot) {
   Tweens::Scale(next->transform(), 2.0f, 1.0f);
   EXPECT_EQ(Tweens::KillOf(next), 1);
   EXPECT_TRUE(later.IsActive());
+}
+
+// ---- failures ---------------------------------------------------------------------------------
+
+TEST_F(TweenTest, AThrowingCallbackIsLoggedAndSkippedAndEveryTweenGoesOn) {
+  using Boom = std::function<void()>;
+  struct Case {
+    const char* where;
+    std::function<TweenHandle(GameObject& gate, const Boom& boom)> make;
+    bool killHeard = true;  // the tween's OnKill still runs after the failure
+    bool moves = true;      // and it still moves the gate to (1, 1, 1)
+  };
+  const Case cases[] = {
+      {"OnStart of a tween on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f).OnStart(boom);
+       }},
+      {"OnUpdate of a tween on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f).OnUpdate(boom);
+       }},
+      {"OnComplete of a tween on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f).OnComplete(boom);
+       }},
+      {"OnKill of a tween on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f).OnKill(boom);
+       },
+       false},
+      {"OnComplete of a tween",
+       [](GameObject&, const Boom& boom) {
+         return Tweens::Value(0.0f, 1.0f, 0.05f, [](float) {}).OnComplete(boom);
+       },
+       true, false},
+      {"A delayed call", [](GameObject&, const Boom& boom) { return Tweens::DelayedCall(0.05f, boom); }, true,
+       false},
+      {"The setter of a tween on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::To<float>(
+             &g, [] { return 0.0f; }, [boom](float) { boom(); }, 1.0f, 0.05f);
+       },
+       true, false},
+      {"The getter of a tween on \"Gate\"",  // owned by a component, named by its object
+       [](GameObject& g, const Boom& boom) {
+         Tint* tint = g.AddComponent<Tint>();
+         return Tweens::To<float>(
+             tint,
+             [boom]() -> float {
+               boom();
+               return 0.0f;
+             },
+             [tint](float a) { tint->color.a = a; }, 1.0f, 0.05f);
+       },
+       true, false},
+      {"A callback of a sequence on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Sequence(&g).AppendInterval(0.02f).AppendCallback(boom).Append(
+             Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f));
+       }},
+      {"OnComplete of a sequence on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Sequence(&g)
+             .Append(Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f))
+             .OnComplete(boom);
+       }},
+      {"OnComplete of a tween on \"Gate\"",  // a sequence's tween, completing inside it
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Sequence(&g).Append(
+             Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f).OnComplete(boom));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Engine::Reset();
+    GameObject* gate = CreateGameObject("Gate");
+    int kills = 0;
+    TweenHandle failing = c.make(*gate, [] { throw std::runtime_error("boom"); });
+    if (c.killHeard) {
+      failing.OnKill([&kills] { ++kills; });
+    }
+    float x = 0.0f;
+    bool otherCompleted = false;
+    TweenX(x, 1.0f, 0.1f).OnComplete([&otherCompleted] { otherCompleted = true; });  // updated after it
+    log::Capture log;
+    Frames(10);
+    EXPECT_GE(log.Count(log::Level::Error), 1);
+    for (const log::Entry& e : log.Entries()) {
+      if (e.level == log::Level::Error) {
+        EXPECT_EQ(e.text, std::string(c.where) + " failed: boom");
+      }
+    }
+    EXPECT_FALSE(failing.IsActive());
+    EXPECT_EQ(kills, c.killHeard ? 1 : 0);
+    if (c.moves) {
+      EXPECT_EQ(gate->transform().position(), glm::vec3(1.0f));
+    }
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_TRUE(otherCompleted);
+  }
 }
 
 // ---- several tweens, destroyed targets ------------------------------------------------------------
