@@ -308,7 +308,7 @@ void ProcessPointer() {
     s.pressedControl = target && IsInteractable(target) ? target : nullptr;  // else swallowed
     if (s.pressedControl)
       for (PointerDownTrigger* t : target->GetComponents<PointerDownTrigger>())
-        if (t->Alive() && t->enabled()) t->onPointerDown.Invoke();
+        if (t->Alive() && t->enabled()) t->onPointerDown.Invoke(*t);
   }
 
   GameObject* control = s.pressedControl.Get();
