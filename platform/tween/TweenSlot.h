@@ -156,11 +156,13 @@ struct Pool {
   bool compact = false;  // some tween in the order ended or joined a sequence
 };
 
+// The one pool of tweens, made on first use.
 inline Pool& P() {
   static Pool p;
   return p;
 }
 
+// Slot i (below P().size); chunks never move, so the reference lasts until a reset.
 inline Slot& At(std::uint32_t i) { return P().chunks[i >> kChunkBits][i & (kChunkSize - 1)]; }
 
 // The slot a handle names, or nullptr once that tween has ended.
@@ -172,28 +174,33 @@ inline Slot* Find(const detail::TweenRef& ref) {
   return s.id == id && !s.dead ? &s : nullptr;
 }
 
+// The slot index a handle names, whether or not that tween has ended.
 inline std::uint32_t IndexOf(const detail::TweenRef& ref) { return TweenAccess::SlotOf(ref); }
 
 // ---- time (clock units: µs of game time, or 1/60,000 s of real time) ---------------------------
 
+// Clamped to [0, kForever].
 inline std::int64_t Cap(std::int64_t u) { return std::clamp<std::int64_t>(u, 0, kForever); }
 inline std::int64_t Add(std::int64_t a, std::int64_t b) { return Cap(a + b); }  // both within the cap
+// a * n, capped at kForever.
 inline std::int64_t Mul(std::int64_t a, std::int64_t n) {
   if (a == 0 || n == 0) return 0;
   return a > kForever / n ? kForever : a * n;
 }
 
+// Seconds to clock units, rounded; 0 for negative and NaN, capped at kForever.
 inline std::int64_t ToUnits(double seconds, bool realTime) {
   if (!(seconds > 0.0)) return 0;
   const double u = std::round(seconds * (realTime ? static_cast<double>(Time::kRealUnitsPerSecond) : 1e6));
   return u >= static_cast<double>(kForever) ? kForever : static_cast<std::int64_t>(u);
 }
 
+// Clock units back to seconds.
 inline double ToSeconds(std::int64_t units, bool realTime) {
   return static_cast<double>(units) / (realTime ? static_cast<double>(Time::kRealUnitsPerSecond) : 1e6);
 }
 
-inline std::int64_t Total(const Slot& s) { return s.totalU; }
+inline std::int64_t Total(const Slot& s) { return s.totalU; }  // every loop, delay excluded
 // A tween's length inside a sequence, where infinite loops play once.
 inline std::int64_t SpanInSequence(const Slot& c) { return Add(c.delayU, Mul(c.durU, std::max(1, c.loops))); }
 
@@ -206,10 +213,12 @@ inline std::int64_t Pass(const Slot& s, std::int64_t local) {
   return k;
 }
 
+// A yoyo plays its odd loops backwards.
 inline bool Backwards(const Slot& s, std::int64_t pass) {
   return s.loopType == LoopType::Yoyo && (pass & 1) != 0;
 }
 
+// Settles the length of every loop from one loop's and the loop count.
 inline void SetTotal(Slot& s) { s.totalU = s.loops < 0 ? kForever : Mul(s.durU, s.loops); }
 
 // Converts the seconds of a tween (a sequence: and of what it holds) to its clock's units.
@@ -233,6 +242,7 @@ glm::vec4 FromValue(const T& v) {
   }
 }
 
+// A tween without an owner counts as owned by the living.
 inline bool OwnerAlive(const Slot& s) { return s.owner == nullptr || s.ownerRef.Alive(); }
 
 // ---- guarded calls (Tween.cpp) ----------------------------------------------------------------
@@ -268,27 +278,35 @@ void Write(Slot& s, float e);  // writes the value at eased progress e
 
 // ---- playing (Tween.cpp) -----------------------------------------------------------------------
 
-bool SameEpoch(std::uint64_t epoch);
+bool SameEpoch(std::uint64_t epoch);  // no reset since epoch was read
 // Calls a callback that fires at most once, moved out first so it may replace itself.
 void FireOnce(const Slot& s, Hook hook, std::function<void()>& fn);
+// Ends a tween and a sequence's tweens, marked ended before any callback; callbacks: the
+// delayed call, OnComplete (when completed) and OnKill.
 void End(Slot& s, bool completed, bool callbacks);
+// Writes a tween at u clock units after its start, delay included; false once it has ended.
 bool RenderAt(Slot& s, std::int64_t u, bool callbacks);
-bool Render(Slot& s, std::int64_t u, bool callbacks);
+bool Render(Slot& s, std::int64_t u, bool callbacks);  // RenderAt, or a sequence's advance
+// Jumps to the end (an infinite loop: of the loop it is in), writes it and ends the tween.
 void CompleteSlot(Slot& s, bool callbacks);
-void Step(Slot& s);
+void Step(Slot& s);  // one frame of a top-level tween whose elapsed time has moved
 // The slot of a handle that is not driven by a sequence; warns (naming the call) when it is.
 Slot* FindFree(const detail::TweenRef& ref, const char* what);
 
 // ---- sequences (TweenSequence.cpp) -------------------------------------------------------------
 
+// Plays a sequence forwards to u clock units after its start, firing what it passes; false once
+// it has ended.
 bool AdvanceSequence(Slot& s, std::int64_t u, bool callbacks);
-void TeleportSequence(Slot& s, std::int64_t u);
+void TeleportSequence(Slot& s, std::int64_t u);  // puts it at u, skipping the callbacks between
 
 // ---- the pool (TweenPool.cpp) ------------------------------------------------------------------
 
-void Compact();
+void Compact();  // frees the ended tweens and drops them from the start order
+// A new tween in a free slot (index set to it), at the end of the start order and of its
+// owner's list; allocates only when the pool or its lists grow, and for a sequence or a path.
 Slot& Create(Kind kind, const Object* owner, float duration, std::uint32_t& index);
-TweenHandle HandleOf(std::uint32_t index);
+TweenHandle HandleOf(std::uint32_t index);  // the handle of the tween in that slot now
 
 }  // namespace tween_internal
 }  // namespace eng
