@@ -6,6 +6,7 @@
 // logged ("A listener of Button on \"PlayButton\" failed: ...") and the others are still called.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,35 +34,37 @@ class UiEvent {
   // Keeps the listener (and, with an owner, drops it once the owner is destroyed); returns an id
   // for RemoveListener.
   int AddListener(Listener listener, const Object* owner = nullptr) {
-    entries_.push_back({nextId_, std::move(listener), owner ? owner->Ref() : ObjectRef{}, 0});
+    entries_.push_back(
+        std::make_unique<Entry>(Entry{nextId_, std::move(listener), owner ? owner->Ref() : ObjectRef{}, 0}));
     return nextId_++;
   }
   // Removes the listener with that id; an unknown or removed id is ignored.
   void RemoveListener(int id) {
-    for (Entry& e : entries_)
-      if (e.id == id && e.removedAt == 0) e.removedAt = ++clock_;
+    for (auto& e : entries_)
+      if (e->id == id && e->removedAt == 0) e->removedAt = ++clock_;
     Prune();
   }
   void RemoveAllListeners() {
-    for (Entry& e : entries_)
-      if (e.removedAt == 0) e.removedAt = ++clock_;
+    for (auto& e : entries_)
+      if (e->removedAt == 0) e->removedAt = ++clock_;
     Prune();
   }
   // Listeners registered and with a living owner (or none).
   int listenerCount() const {
     int n = 0;
-    for (const Entry& e : entries_) n += Live(e) && e.removedAt == 0 ? 1 : 0;
+    for (const auto& e : entries_) n += Live(*e) && e->removedAt == 0 ? 1 : 0;
     return n;
   }
 
   // Calls the listeners of the widget in place (no copy: a listener's own state, a mutable
-  // lambda's counter say, lives on); entries are only erased once no invocation is running.
+  // lambda's counter say, lives on, and each lives on its own, so one running survives the list
+  // growing); entries are only erased once no invocation is running.
   void Invoke(const Component& widget, Args... args) {
     const std::uint64_t began = ++clock_;
     const std::size_t count = entries_.size();
     ++depth_;
     for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
-      Entry& e = entries_[i];
+      Entry& e = *entries_[i];
       if ((e.removedAt == 0 || e.removedAt > began) && Live(e) && e.listener)
         Contain([&widget] { return detail::ListenerWhere(widget); }, [&e, &args...] { e.listener(args...); });
     }
@@ -78,10 +81,11 @@ class UiEvent {
   };
   static bool Live(const Entry& e) { return e.owner.slot == 0 || e.owner.Alive(); }
   void Prune() {
-    if (depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return e.removedAt != 0 || !Live(e); });
+    if (depth_ == 0)
+      std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->removedAt != 0 || !Live(*e); });
   }
 
-  std::vector<Entry> entries_;
+  std::vector<std::unique_ptr<Entry>> entries_;
   int nextId_ = 1;
   int depth_ = 0;
   std::uint64_t clock_ = 0;
