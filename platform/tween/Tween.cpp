@@ -1,3 +1,4 @@
+// Playing and ending a tween, its callbacks guarded, the handles, and the frame's tween phase.
 #include "platform/tween/Tween.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The factories: a tween of each kind, set up in a fresh slot.
 #include <algorithm>
 
 #include "platform/scene/GameObject.h"

@@ -1,3 +1,5 @@
+// The slot pool: slots in fixed chunks, the free list, the start order, each owner's list, and
+// the calls over many tweens (KillOf, ActiveCount, Clear).
 #include <memory>
 
 #include "platform/base/Reset.h"

@@ -1,3 +1,4 @@
+// The sequence timeline: placing tweens and callbacks, and playing them loop by loop.
 #include <algorithm>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The value writers: each kind's start value, and its value at an eased progress.
 #include <algorithm>
 #include <cmath>
 
