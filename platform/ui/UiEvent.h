@@ -38,12 +38,14 @@ class UiEvent {
         std::make_unique<Entry>(Entry{nextId_, std::move(listener), owner ? owner->Ref() : ObjectRef{}, 0}));
     return nextId_++;
   }
-  // Removes the listener with that id; an unknown or removed id is ignored.
+  // Removes the listener with that id (during an invocation: from the next one on); an unknown
+  // or removed id is ignored.
   void RemoveListener(int id) {
     for (auto& e : entries_)
       if (e->id == id && e->removedAt == 0) e->removedAt = ++clock_;
     Prune();
   }
+  // Removes every listener, those of a running invocation from the next one on.
   void RemoveAllListeners() {
     for (auto& e : entries_)
       if (e->removedAt == 0) e->removedAt = ++clock_;
