@@ -49,10 +49,11 @@ enum class AnalyticsProvider : int { Publisher = 0, AnalyticsService = 1 };
 // Raises init-finished in its first Update, then goes idle.
 class PublisherServices final : public Component {
  public:
-  void Update() override;
+  void Update() override;  // raises init-finished (once ever) and disables itself
 };
 
 namespace publisher_detail {
+// Log the error for a record (or an element of a list record) of the wrong JSON type.
 void RecordNotAnObject(std::string_view record, const nlohmann::json& value);
 void RecordNotAList(std::string_view record, const nlohmann::json& value);
 void ElementNotAnObject(std::string_view record, std::size_t index, const nlohmann::json& value);
@@ -69,7 +70,7 @@ class Pallimor {
 
   // Creates the kept PublisherServices object unless one lives already.
   static void Install();
-  static bool IsInitFinished();
+  static bool IsInitFinished();  // init-finished has been raised (false again after a reset)
 
   // A handler identified by (owner, key), like an event hub's callable: it runs only while its
   // owner lives (a null owner always counts as alive). A handler may unsubscribe itself, or any
@@ -89,6 +90,8 @@ class Pallimor {
   // The JSON stored under a record name, or nullptr.
   static const nlohmann::json* FindRecord(std::string_view name);
 
+  // A fresh T with the fields found under T::kRecordName; T's defaults when the record is missing,
+  // and also (logged) when it is not an object. Traced.
   template <class T>
   static T GetItemOrDefault() {
     publisher_detail::TraceQuery("GetItemOrDefault", {{"type", T::kRecordName}});
@@ -129,6 +132,7 @@ class Pallimor {
   }
 
   // ---- analytics -----------------------------------------------------------------------------
+  // Each is recorded and traced with its arguments (see the top of this file) and nothing else.
 
   static void OnGameStarted(std::string_view levelNumber, const EventProperties& eventProperties = {},
                             const EventProperties& eventContextProperties = {});
@@ -142,6 +146,8 @@ class Pallimor {
 
   // ---- ads and consent -----------------------------------------------------------------------
 
+  // Records the call, then calls onComplete (it may be empty) exactly once, after
+  // InterstitialFrames() frames; the stand-in keeps the callable until then.
   static void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
                                std::string_view interstitialType);
   // The consent screen closes at once: onComplete runs inside the call.

@@ -56,9 +56,11 @@ class RecordFields {
     Member member;
   };
 
+  // The table keeps the names as given: string literals, which outlive it.
   RecordFields(std::initializer_list<Field> fields) : fields_(fields) {}
 
-  // Applies the fields found in `object` (which must be a JSON object) to `record`.
+  // Applies the fields found in `object` (which must be a JSON object) to `record`; a field of
+  // the wrong type is logged and left at its value (see above).
   void Apply(T& record, const nlohmann::json& object, std::string_view recordName) const {
     for (const Field& field : fields_) {
       const auto it = object.find(field.name);
@@ -73,7 +75,7 @@ class RecordFields {
     }
   }
 
-  const std::vector<Field>& Entries() const { return fields_; }
+  const std::vector<Field>& Entries() const { return fields_; }  // in the order given
 
  private:
   std::vector<Field> fields_;

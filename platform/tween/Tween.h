@@ -71,8 +71,9 @@ class TweenRef {
  public:
   TweenRef() = default;
 
-  bool IsActive() const;   // made and not yet ended
+  bool IsActive() const;   // made and not yet ended (its owner alive); false for a default handle
   bool IsPlaying() const;  // active and not paused (a sequence's tween: its sequence's)
+  // The tween's number, unique since the program started; 0 for a default handle.
   std::uint64_t Id() const { return id_; }
   // Seconds of one loop (a sequence: of its content), delay excluded; 0 once ended.
   float Duration() const;
@@ -86,8 +87,8 @@ class TweenRef {
   // Jumps to seconds after the start (delay excluded), loops included, and writes that value;
   // a sequence's callbacks in between are skipped. At or past the end it is Complete().
   void Goto(float seconds) const;
-  void Pause() const;
-  void Play() const;
+  void Pause() const;  // holds it where it is until Play; ignored for a sequence's tween
+  void Play() const;   // resumes a paused tween; ignored for a sequence's tween
 
   bool operator==(const TweenRef&) const = default;
 
@@ -114,10 +115,13 @@ class TweenRef {
 template <class Self>
 class TweenSettings : public TweenRef {
  public:
+  // The shape of its progress (default kDefaultEase); no effect on a sequence itself.
   Self SetEase(Ease ease) const {
     DoSetEase(ease);
     return Me();
-  }  // default kDefaultEase
+  }
+  // Seconds on its clock before it first plays (negative and NaN read as 0); ignored for a
+  // sequence's tween once placed.
   Self SetDelay(float seconds) const {
     DoSetDelay(seconds);
     return Me();
@@ -138,6 +142,9 @@ class TweenSettings : public TweenRef {
     DoSetRelative(relative);
     return Me();
   }
+  // The callbacks (see the top of this file), each replacing the one set before; the tween owns
+  // the callable. One that throws is logged ("OnComplete of a tween on \"Gate\" failed: ...") and
+  // skipped; the tween goes on.
   Self OnStart(std::function<void()> fn) const {
     DoOnStart(std::move(fn));
     return Me();
@@ -185,10 +192,14 @@ class TweenSequence final : public detail::TweenSettings<TweenSequence> {
  public:
   TweenSequence() = default;
 
+  // Placing: each returns the sequence. A tween that is not active, already placed or started,
+  // or a sequence, is refused with a warning and left as it was; so is anything placed once the
+  // sequence has started.
   TweenSequence Append(const TweenHandle& tween) const;  // at the current end
-  TweenSequence Join(const TweenHandle& tween) const;    // with the last placed tween
-  TweenSequence Insert(float atSeconds, const TweenHandle& tween) const;
-  TweenSequence AppendInterval(float seconds) const;
+  TweenSequence Join(const TweenHandle& tween) const;    // at the time of the last placed tween
+  TweenSequence Insert(float atSeconds, const TweenHandle& tween) const;  // at seconds from its start
+  TweenSequence AppendInterval(float seconds) const;  // moves the end on (negative reads as 0)
+  // Callbacks at the current end, or at seconds from the start; the sequence owns them.
   TweenSequence AppendCallback(std::function<void()> fn) const;
   TweenSequence InsertCallback(float atSeconds, std::function<void()> fn) const;
 
@@ -199,17 +210,20 @@ class TweenSequence final : public detail::TweenSettings<TweenSequence> {
   TweenSequence(std::uint32_t slot, std::uint64_t id) : TweenSettings(slot, id) {}
 };
 
+// Every factory returns the handle of a new tween, which the service owns and frees once it
+// has ended (the handle only names it). Durations are seconds on the tween's clock; a negative
+// or NaN duration reads as 0. No factory fails.
 class Tweens {
  public:
   // ---- transforms (the owner is the transform's game object) ----------------------------
-  static TweenHandle Move(Transform& tr, const glm::vec3& to, float duration);  // world position
-  static TweenHandle MoveX(Transform& tr, float to, float duration);
-  static TweenHandle MoveY(Transform& tr, float to, float duration);
-  static TweenHandle MoveZ(Transform& tr, float to, float duration);
-  static TweenHandle LocalMove(Transform& tr, const glm::vec3& to, float duration);
-  static TweenHandle LocalMoveX(Transform& tr, float to, float duration);
-  static TweenHandle LocalMoveY(Transform& tr, float to, float duration);
-  static TweenHandle LocalMoveZ(Transform& tr, float to, float duration);
+  static TweenHandle Move(Transform& tr, const glm::vec3& to, float duration);       // world position
+  static TweenHandle MoveX(Transform& tr, float to, float duration);                 // world x only
+  static TweenHandle MoveY(Transform& tr, float to, float duration);                 // world y only
+  static TweenHandle MoveZ(Transform& tr, float to, float duration);                 // world z only
+  static TweenHandle LocalMove(Transform& tr, const glm::vec3& to, float duration);  // local position
+  static TweenHandle LocalMoveX(Transform& tr, float to, float duration);            // local x only
+  static TweenHandle LocalMoveY(Transform& tr, float to, float duration);            // local y only
+  static TweenHandle LocalMoveZ(Transform& tr, float to, float duration);            // local z only
 
   // To Euler angles (degrees), each angle along its shorter way round, interpolated angle by
   // angle (the fast way, not a slerp).
@@ -222,7 +236,7 @@ class Tweens {
   static TweenHandle LookAt(Transform& tr, const glm::vec3& worldPoint, float duration,
                             const glm::vec3& worldUp = glm::vec3(0.0f, 1.0f, 0.0f));
 
-  // Local scale.
+  // Local scale: all three axes, the same on all three, or one axis.
   static TweenHandle Scale(Transform& tr, const glm::vec3& to, float duration);
   static TweenHandle Scale(Transform& tr, float uniform, float duration);
   static TweenHandle ScaleX(Transform& tr, float to, float duration);
@@ -265,7 +279,7 @@ class Tweens {
   static TweenHandle To(const Object* owner, std::type_identity_t<std::function<T()>> get,
                         std::type_identity_t<std::function<void(T)>> set, T end, float duration);
 
-  // A free value from `from` to `to`, handed to onUpdate each frame.
+  // A free value from `from` to `to`, handed to onUpdate each frame (the tween owns it).
   static TweenHandle Value(float from, float to, float duration, std::function<void(float)> onUpdate);
 
   // Calls fn after the seconds, on game time (or real time): a tween that only completes.
@@ -275,7 +289,9 @@ class Tweens {
   static TweenSequence Sequence(const Object* owner = nullptr);
 
   // ---- the service --------------------------------------------------------------------------
-  // Kills (or completes) every tween whose owner is the object; returns how many.
+  // Kills (or completes) every tween whose owner is the object, a sequence's tweens included, in
+  // the order they were made; returns how many (0 for null). The tweens their callbacks make
+  // are left running. Costs only that object's tweens, however many others run.
   static int KillOf(const Object* owner, bool complete = false);
   static int ActiveCount();  // tweens and sequences not yet ended, sequences' tweens excluded
   static void Update();      // the frame's tween phase

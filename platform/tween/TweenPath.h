@@ -22,8 +22,10 @@ struct PathSamples {
 
   // Fills the samples; keeps the vectors' memory, so a reserved path builds without allocating.
   void Build(std::span<const glm::vec3> through, PathType type, int resolution);
+  // How many samples Build makes for that many points (for reserving); 0 for no points.
   static std::size_t SampleCount(std::size_t pointCount, PathType type, int resolution);
 
+  // World units from the first sample to the last; 0 before Build or for a single point.
   float Length() const { return lengths.empty() ? 0.0f : lengths.back(); }
   // The point at a distance along the path (clamped to its ends) and, if asked, the direction
   // of the segment it lies on (zero for a path of no length).

@@ -4,7 +4,7 @@ namespace eng::ui {
 
 bool Button::Click() {
   if (!IsInteractable()) return false;
-  onClick.Invoke();
+  onClick.Invoke(*this);
   return true;
 }
 

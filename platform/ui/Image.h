@@ -18,7 +18,8 @@ class Image : public Graphic {
   FillMethod fillMethod = FillMethod::None;
   MaskMode maskMode = MaskMode::Normal;
 
-  float fillAmount() const { return fillAmount_; }
+  float fillAmount() const { return fillAmount_; }  // 0..1 of the image drawn
+  // Clamped to 0..1.
   void SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
 
  private:

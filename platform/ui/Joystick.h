@@ -14,10 +14,12 @@ class Joystick : public Component {
  public:
   float radius = 150.0f;  // canvas units for a full deflection; below 1e-3 reads as 1e-3
 
-  glm::vec2 Direction() const;  // length at most 1
-  float Horizontal() const { return Direction().x; }
-  float Vertical() const { return Direction().y; }
-  bool held() const;
+  // Offset of the pointer from the press point over the radius, y up, length at most 1; zero
+  // while nothing is held.
+  glm::vec2 Direction() const;
+  float Horizontal() const { return Direction().x; }  // -1..1, right positive
+  float Vertical() const { return Direction().y; }    // -1..1, up positive
+  bool held() const;                                  // the touch is down
 };
 
 }  // namespace eng

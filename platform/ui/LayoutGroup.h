@@ -19,6 +19,8 @@ class LayoutGroup : public Component {
   RectOffset padding;
   Alignment childAlignment = Alignment::UpperLeft;
 
+  // Places the active children now (the frame pass calls it before reading a child's
+  // rectangle); nothing happens with no RectTransform on the group's object.
   void SetLayout();
 
  protected:

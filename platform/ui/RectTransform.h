@@ -35,7 +35,8 @@ class RectTransform : public Component {
   void SetPosition(glm::vec2 canvasPoint);
   // Sets sizeDelta so the computed size along the axis becomes size, anchors kept.
   void SetSizeWithCurrentAnchors(Axis axis, float size);
-  // Shorthands: point anchors at a parent point, and anchors stretched over the whole parent.
+  // Shorthands: anchors at fractions of the parent (0..1, y up), and anchors stretched over the
+  // whole parent with no offset.
   void SetAnchors(glm::vec2 min, glm::vec2 max) {
     anchorMin = min;
     anchorMax = max;

@@ -14,7 +14,7 @@ class Selectable : public Component {
   bool interactable = true;
   Handle<Graphic> targetGraphic;  // tinted by the renderer for the control's state
 
-  bool IsInteractable() const;
+  bool IsInteractable() const;  // takes a press now (see above)
 };
 
 }  // namespace eng::ui

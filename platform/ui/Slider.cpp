@@ -33,7 +33,7 @@ void Slider::Set(float value, bool notify) {
   value = std::clamp(value, std::min(min_, max_), std::max(min_, max_));
   if (value == value_) return;
   value_ = value;
-  if (notify) onValueChanged.Invoke(value_);
+  if (notify) onValueChanged.Invoke(*this, value_);
 }
 
 void Slider::SetValueFromPoint(glm::vec2 canvasPoint) {

@@ -21,15 +21,17 @@ class Slider : public Selectable {
   float minValue() const { return min_; }
   float maxValue() const { return max_; }
   bool wholeNumbers() const { return wholeNumbers_; }
-  float value() const { return value_; }
-  float normalizedValue() const;  // 0 at min, 1 at max; 0 when min == max
+  float value() const { return value_; }  // always inside the limits
+  float normalizedValue() const;          // 0 at min, 1 at max; 0 when min == max
 
+  // New limits or rounding keep the value inside (notifying a forced change); min above max
+  // reads as the limits swapped.
   void SetMinValue(float min);
   void SetMaxValue(float max);
   void SetWholeNumbers(bool whole);
-  void SetValue(float value) { Set(value, true); }
-  void SetValueWithoutNotify(float value) { Set(value, false); }
-  void SetNormalizedValue(float normalized);
+  void SetValue(float value) { Set(value, true); }                // kept inside, then notified if changed
+  void SetValueWithoutNotify(float value) { Set(value, false); }  // kept inside, nobody notified
+  void SetNormalizedValue(float normalized);                      // 0..1 (clamped) of the way from min to max
 
   // Moves the value to the point of the track under a canvas point (clamped to the ends).
   void SetValueFromPoint(glm::vec2 canvasPoint);

@@ -5,7 +5,7 @@ namespace eng::ui {
 void Toggle::SetIsOn(bool on) {
   if (on == isOn_) return;
   isOn_ = on;
-  onValueChanged.Invoke(on);
+  onValueChanged.Invoke(*this, on);
 }
 
 bool Toggle::Click() {

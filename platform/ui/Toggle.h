@@ -12,8 +12,8 @@ class Toggle : public Selectable {
   UiEvent<bool> onValueChanged;
 
   bool isOn() const { return isOn_; }
-  void SetIsOn(bool on);
-  void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+  void SetIsOn(bool on);                              // notifies onValueChanged when it changes
+  void SetIsOnWithoutNotify(bool on) { isOn_ = on; }  // notifies nobody
   // Flips isOn when interactable; returns whether it did.
   bool Click();
 

@@ -60,8 +60,8 @@ Rect WorldRectOf(GameObject* object);            // its rectangle on the canvas 
 // right, world z runs up the screen, world (0, 0, 0) is the screen's centre, and the screen's
 // height spans 2 * kDefaultOrthoHalfHeight world units. Engine::Reset restores the default.
 constexpr float kDefaultOrthoHalfHeight = 10.0f;
-void SetWorldToScreen(std::function<glm::vec2(glm::vec3)> projection);
-glm::vec2 WorldToScreen(glm::vec3 world);
+void SetWorldToScreen(std::function<glm::vec2(glm::vec3)> projection);  // kept until replaced
+glm::vec2 WorldToScreen(glm::vec3 world);  // screen pixels, y up, through the current projection
 
 // ---- look-ups for the headless driver and tests ----
 // "Screen/Child/Grandchild" by object names, from the root objects of the loaded scenes (in load
@@ -87,6 +87,8 @@ struct WidgetInfo {
 std::vector<WidgetInfo> Widgets();
 
 // ---- the frame loop's side ----
+// The frame's presses, releases and drags (see the top of this file); the frame loop calls it.
+// A listener that throws is logged and skipped (see UiEvent).
 void ProcessPointer();
 
 namespace detail {
@@ -97,9 +99,9 @@ struct Frame {
   glm::vec2 scale{1.0f};
   Rect local;
 };
-Frame FrameOf(GameObject* object);
+Frame FrameOf(GameObject* object);        // null: the screen's; no RectTransform: its parent's frame
 Frame ParentFrameOf(GameObject* object);  // the frame its rectangle is laid out in
-Rect ToCanvas(const Frame& frame);
+Rect ToCanvas(const Frame& frame);        // its rectangle on the canvas, a negative scale flipped back
 }  // namespace detail
 
 }  // namespace eng::ui

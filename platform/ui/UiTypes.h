@@ -11,11 +11,11 @@ struct Rect {
   float width = 0.0f;
   float height = 0.0f;
 
-  float xMax() const { return x + width; }
-  float yMax() const { return y + height; }
-  glm::vec2 min() const { return {x, y}; }
-  glm::vec2 size() const { return {width, height}; }
-  glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  float xMax() const { return x + width; }                                    // right edge
+  float yMax() const { return y + height; }                                   // top edge
+  glm::vec2 min() const { return {x, y}; }                                    // bottom-left corner
+  glm::vec2 size() const { return {width, height}; }                          // canvas units
+  glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }  // canvas point
   // Half-open on the right and top edges, so two widgets sharing an edge never both contain a
   // point and an empty rectangle contains nothing.
   bool Contains(glm::vec2 p) const { return p.x >= x && p.x < xMax() && p.y >= y && p.y < yMax(); }

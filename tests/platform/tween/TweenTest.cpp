@@ -1,8 +1,12 @@
 #include <array>
 #include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
+#include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/base/Time.h"
 #include "platform/scene/World.h"
@@ -247,6 +251,140 @@ TEST_F(TweenTest, KillOfEndsOnlyTheObjectsTweens) {
   EXPECT_EQ(calls.kill, 2);
   EXPECT_TRUE(kept.IsActive());
   EXPECT_EQ(Tweens::ActiveCount(), 1);
+}
+
+TEST_F(TweenTest, KillOfCompletesInOrderAndLeavesTheTweensItsCallbacksMake) {
+  std::vector<int> order;
+  TweenHandle made;
+  Tweens::Move(*tr, glm::vec3(4.0f), 1.0f).OnComplete([&order] { order.push_back(1); });
+  Tweens::Scale(*tr, 3.0f, 1.0f).OnComplete([&order] { order.push_back(2); }).OnKill([&] {
+    made = Tweens::Scale(*tr, 5.0f, 1.0f);  // the target's, but made after the call began
+  });
+  Tweens::Sequence(go).Append(Tweens::MoveY(*tr, 9.0f, 1.0f)).OnComplete([&order] { order.push_back(3); });
+  Frames(1);
+  EXPECT_EQ(Tweens::KillOf(go, true), 3);  // the sequence's own tween ends with it
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(tr->position(), glm::vec3(4.0f, 9.0f, 4.0f));
+  EXPECT_EQ(tr->localScale, glm::vec3(3.0f));
+  EXPECT_TRUE(made.IsActive());
+  EXPECT_EQ(Tweens::KillOf(go), 1);
+}
+
+TEST_F(TweenTest, KillOfLeavesTheTweensOfAnEarlierObjectInTheSameHandleSlot) {
+  // A free sequence keeps its tween of a destroyed object, not yet reached, so the object's
+  // handle slot still lists that tween when a new object takes the slot.
+  const std::uint32_t slot = go->Ref().slot;
+  TweenHandle later = Tweens::Sequence().Insert(5.0f, Tweens::MoveX(*tr, 1.0f, 0.1f));
+  Frames(1);
+  Destroy(go);
+  Frames(2);
+  GameObject* next = nullptr;
+  for (int i = 0; i < 100 && !next; ++i)
+    if (GameObject* o = CreateGameObject("next"); o->Ref().slot == slot) next = o;
+  ASSERT_NE(next, nullptr);
+  Tweens::Scale(next->transform(), 2.0f, 1.0f);
+  EXPECT_EQ(Tweens::KillOf(next), 1);
+  EXPECT_TRUE(later.IsActive());
+}
+
+// ---- failures ---------------------------------------------------------------------------------
+
+TEST_F(TweenTest, AThrowingCallbackIsLoggedAndSkippedAndEveryTweenGoesOn) {
+  using Boom = std::function<void()>;
+  struct Case {
+    const char* where;
+    std::function<TweenHandle(GameObject& gate, const Boom& boom)> make;
+    bool killHeard = true;  // the tween's OnKill still runs after the failure
+    bool moves = true;      // and it still moves the gate to (1, 1, 1)
+  };
+  const Case cases[] = {
+      {"OnStart of a tween on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f).OnStart(boom);
+       }},
+      {"OnUpdate of a tween on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f).OnUpdate(boom);
+       }},
+      {"OnComplete of a tween on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f).OnComplete(boom);
+       }},
+      {"OnKill of a tween on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f).OnKill(boom);
+       },
+       false},
+      {"OnComplete of a tween",
+       [](GameObject&, const Boom& boom) {
+         return Tweens::Value(0.0f, 1.0f, 0.05f, [](float) {}).OnComplete(boom);
+       },
+       true, false},
+      {"A delayed call", [](GameObject&, const Boom& boom) { return Tweens::DelayedCall(0.05f, boom); }, true,
+       false},
+      {"The setter of a tween on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::To<float>(
+             &g, [] { return 0.0f; }, [boom](float) { boom(); }, 1.0f, 0.05f);
+       },
+       true, false},
+      {"The getter of a tween on \"Gate\"",  // owned by a component, named by its object
+       [](GameObject& g, const Boom& boom) {
+         Tint* tint = g.AddComponent<Tint>();
+         return Tweens::To<float>(
+             tint,
+             [boom]() -> float {
+               boom();
+               return 0.0f;
+             },
+             [tint](float a) { tint->color.a = a; }, 1.0f, 0.05f);
+       },
+       true, false},
+      {"A callback of a sequence on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Sequence(&g).AppendInterval(0.02f).AppendCallback(boom).Append(
+             Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f));
+       }},
+      {"OnComplete of a sequence on \"Gate\"",
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Sequence(&g)
+             .Append(Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f))
+             .OnComplete(boom);
+       }},
+      {"OnComplete of a tween on \"Gate\"",  // a sequence's tween, completing inside it
+       [](GameObject& g, const Boom& boom) {
+         return Tweens::Sequence(&g).Append(
+             Tweens::Move(g.transform(), glm::vec3(1.0f), 0.05f).OnComplete(boom));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Engine::Reset();
+    GameObject* gate = CreateGameObject("Gate");
+    int kills = 0;
+    TweenHandle failing = c.make(*gate, [] { throw std::runtime_error("boom"); });
+    if (c.killHeard) {
+      failing.OnKill([&kills] { ++kills; });
+    }
+    float x = 0.0f;
+    bool otherCompleted = false;
+    TweenX(x, 1.0f, 0.1f).OnComplete([&otherCompleted] { otherCompleted = true; });  // updated after it
+    log::Capture log;
+    Frames(10);
+    EXPECT_GE(log.Count(log::Level::Error), 1);
+    for (const log::Entry& e : log.Entries()) {
+      if (e.level == log::Level::Error) {
+        EXPECT_EQ(e.text, std::string(c.where) + " failed: boom");
+      }
+    }
+    EXPECT_FALSE(failing.IsActive());
+    EXPECT_EQ(kills, c.killHeard ? 1 : 0);
+    if (c.moves) {
+      EXPECT_EQ(gate->transform().position(), glm::vec3(1.0f));
+    }
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_TRUE(otherCompleted);
+  }
 }
 
 // ---- several tweens, destroyed targets ------------------------------------------------------------

@@ -1,9 +1,11 @@
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "UiFixture.h"
+#include "platform/base/Log.h"
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/Driver.h"
@@ -250,6 +252,48 @@ TEST_F(UiHit, PointerDownTriggersFireOnTheDownEdge) {
   card->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
   Tap(CentreOf(card));
   EXPECT_EQ(downs, 1);
+}
+
+TEST_F(UiHit, AThrowingListenerIsLoggedAndSkippedAndTheOthersAreCalled) {
+  // A listener before and one after the one that throws.
+  auto around = [](auto& event, std::string& calls) {
+    event.AddListener([&calls](auto...) { calls += 'a'; });
+    event.AddListener([](auto...) { throw std::runtime_error("boom"); });
+    event.AddListener([&calls](auto...) { calls += 'b'; });
+  };
+  struct Case {
+    const char* where;
+    std::function<void(GameObject& widget, std::string& calls)> listen;
+  };
+  const Case cases[] = {
+      {"A listener of Button on \"PlayButton\"",
+       [&](GameObject& w, std::string& calls) { around(w.AddComponent<Button>()->onClick, calls); }},
+      {"A listener of Toggle on \"PlayButton\"",
+       [&](GameObject& w, std::string& calls) { around(w.AddComponent<Toggle>()->onValueChanged, calls); }},
+      {"A listener of Slider on \"PlayButton\"",  // the press moves it to the middle
+       [&](GameObject& w, std::string& calls) { around(w.AddComponent<Slider>()->onValueChanged, calls); }},
+      {"A listener of PointerDownTrigger on \"PlayButton\"",
+       [&](GameObject& w, std::string& calls) {
+         around(w.AddComponent<PointerDownTrigger>()->onPointerDown, calls);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Engine::Reset();
+    Build();
+    RectTransform* widget = Widget("PlayButton", canvas, {400, 200});
+    widget->anchoredPosition = {0, -600};
+    widget->gameObject()->AddComponent<Image>();
+    std::string calls;
+    c.listen(*widget->gameObject(), calls);
+    log::Capture log;
+    Tap(CentreOf(widget));
+    EXPECT_EQ(calls, "ab");
+    ASSERT_EQ(log.Count(log::Level::Error), 1);
+    EXPECT_EQ(log.Entries().back().text, std::string(c.where) + " failed: boom");
+    Tap(CentreOf(play));  // and the pointer goes on working
+    EXPECT_EQ(clicks, 1);
+  }
 }
 
 TEST_F(UiHit, TogglesFlipOnATapAndSlidersFollowTheDrag) {

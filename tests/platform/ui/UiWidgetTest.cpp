@@ -107,14 +107,16 @@ TEST_F(UiWidgets, ListenersCanBeRemovedAndDieWithTheirOwner) {
   b->onClick.AddListener([&] { calls += 'b'; }, screen);
   b->onClick.AddListener([&] {
     calls += 'c';
-    b->onClick.AddListener([&] { calls += 'x'; });  // from the next click on
+    if (b->onClick.listenerCount() == 3)  // from the next click on; the list grows under this call
+      for (int i = 0; i < 8; ++i) b->onClick.AddListener([&] { calls += 'x'; });
+    calls += 'd';  // and this listener's own captures are still there
   });
   b->Click();
   b->onClick.RemoveListener(first);
   Destroy(screen);
   b->Click();
-  EXPECT_EQ(calls, "abccx");
-  EXPECT_EQ(b->onClick.listenerCount(), 3);
+  EXPECT_EQ(calls, "abcdcdxxxxxxxx");
+  EXPECT_EQ(b->onClick.listenerCount(), 9);
   b->onClick.RemoveAllListeners();
   EXPECT_EQ(b->onClick.listenerCount(), 0);
 }

@@ -1,0 +1,134 @@
+// The hit test, and the presses and clicks it decides.
+#include <algorithm>
+#include <vector>
+
+#include "platform/base/Reset.h"
+#include "platform/device/Input.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerDownTrigger.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiInternal.h"
+
+namespace eng::ui {
+namespace {
+
+using internal::Combine;
+
+struct State {
+  Handle<GameObject> pressedWidget;
+  Handle<GameObject> pressedControl;  // null when the press was swallowed or began on no control
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+ResetHook g_reset{[] { S() = State{}; }};
+
+void CollectRootCanvases(GameObject* go, std::vector<Canvas*>& out) {
+  if (!go->activeInHierarchy()) return;
+  if (auto* canvas = go->GetComponent<Canvas>()) {
+    out.push_back(canvas);
+    return;
+  }
+  for (GameObject* child : go->children()) CollectRootCanvases(child, out);
+}
+
+// Root canvases in draw order.
+std::vector<Canvas*> RootCanvases() {
+  std::vector<Canvas*> canvases;
+  for (GameObject* root : internal::SceneRoots()) CollectRootCanvases(root, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return canvases;
+}
+
+bool IsTouchTarget(const GameObject* go) {
+  for (Graphic* g : go->GetComponents<Graphic>())
+    if (g->enabled() && g->raycastTarget) return true;
+  return false;
+}
+
+void VisitForHit(GameObject* go, const GroupState& parent, glm::vec2 point, GameObject*& hit) {
+  if (!go->activeSelf()) return;
+  if (const Canvas* canvas = go->GetComponent<Canvas>(); canvas && !canvas->enabled()) return;
+  const GroupState state = Combine(parent, go);
+  if (state.blocksRaycasts && IsTouchTarget(go) && WorldRectOf(go).Contains(point)) hit = go;
+  for (GameObject* child : go->children()) VisitForHit(child, state, point, hit);
+}
+
+bool HasControl(const GameObject* go) {
+  for (Selectable* s : go->GetComponents<Selectable>())
+    if (s->enabled()) return true;
+  for (PointerDownTrigger* t : go->GetComponents<PointerDownTrigger>())
+    if (t->enabled()) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---- hit test and presses ----
+
+GameObject* HitTest(glm::vec2 canvasPoint) {
+  GameObject* hit = nullptr;
+  for (Canvas* canvas : RootCanvases()) {
+    GameObject* go = canvas->gameObject();
+    VisitForHit(go, go->parent() ? GroupStateOf(go->parent()) : GroupState{}, canvasPoint, hit);
+  }
+  return hit;
+}
+
+GameObject* ControlOf(GameObject* widget) {
+  for (GameObject* go = widget; go; go = go->parent())
+    if (HasControl(go)) return go;
+  return nullptr;
+}
+
+GameObject* PressedWidget() { return S().pressedWidget.Get(); }
+
+bool IsPointerOverWidget() { return HitTest(Input::canvasPosition()) != nullptr; }
+
+void ProcessPointer() {
+  State& s = S();
+  const bool held = Input::GetMouseButton(0);
+  const bool up = Input::GetMouseButtonUp(0);
+  if (!held && !up) {
+    s.pressedWidget.Reset();
+    s.pressedControl.Reset();
+    return;
+  }
+  const glm::vec2 point = Input::canvasPosition();
+
+  if (Input::GetMouseButtonDown(0)) {
+    // Where the press began, even when a move fed in the same frame has taken the pointer on.
+    GameObject* widget = HitTest(Input::pressCanvasPosition());
+    GameObject* target = ControlOf(widget);
+    s.pressedWidget = widget;
+    s.pressedControl = target && IsInteractable(target) ? target : nullptr;  // else swallowed
+    if (s.pressedControl)
+      for (PointerDownTrigger* t : target->GetComponents<PointerDownTrigger>())
+        if (t->Alive() && t->enabled()) t->onPointerDown.Invoke(*t);
+  }
+
+  GameObject* control = s.pressedControl.Get();
+  if (!control) return;
+  for (Slider* slider : control->GetComponents<Slider>())
+    if (slider->IsInteractable()) slider->SetValueFromPoint(point);
+
+  if (up) {
+    s.pressedControl.Reset();
+    if (!control->Alive() || ControlOf(HitTest(point)) != control) return;
+    for (Button* button : control->GetComponents<Button>())
+      if (button->Alive()) button->Click();
+    for (Toggle* toggle : control->GetComponents<Toggle>())
+      if (toggle->Alive()) toggle->Click();
+  }
+}
+
+}  // namespace eng::ui
