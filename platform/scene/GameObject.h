@@ -9,6 +9,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/SiblingList.h"
 #include "platform/scene/Transform.h"
 
 namespace eng {
@@ -34,9 +35,11 @@ class GameObject final : public Object {
 
   Scene* scene() const;
   GameObject* parent() const { return parent_; }
-  const std::vector<GameObject*>& children() const { return children_; }
+  // The children in sibling order.
+  const SiblingList& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
-  GameObject* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+  // The child at index; throws std::out_of_range for an index outside [0, childCount()).
+  GameObject* GetChild(int index) const;
   // Keeps the world position unless worldPositionStays is false; nullptr makes it a root of its scene.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
   int GetSiblingIndex() const;
@@ -65,6 +68,7 @@ class GameObject final : public Object {
   friend class World;
   friend class Scene;
   friend class Component;
+  friend class SiblingList;
 
   void AttachComponent(std::unique_ptr<Component> component, bool updates, bool lateUpdates,
                        bool fixedUpdates);
@@ -73,13 +77,14 @@ class GameObject final : public Object {
 
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
-  std::vector<GameObject*> children_;
+  SiblingList children_;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // the scene of a root; children follow their root
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   std::size_t worldIndex_ = 0;
-  bool awakePending_ = false;  // created inside a build that has not finished yet
+  std::size_t siblingSlot_ = 0;  // entry in the parent's children or the scene's roots
+  bool awakePending_ = false;    // created inside a build that has not finished yet
   bool destroyQueued_ = false;
 };
 

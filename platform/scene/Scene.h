@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/SiblingList.h"
+
 namespace eng {
 
 class GameObject;
@@ -21,7 +23,7 @@ class Scene {
   friend class SceneManager;
   friend class GameObject;
   std::string name_;
-  std::vector<GameObject*> roots_;
+  SiblingList roots_;
   bool loaded_ = false;
   bool keep_ = false;  // the scene of objects kept across loads
 };
