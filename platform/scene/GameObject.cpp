@@ -8,11 +8,15 @@
 namespace eng {
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)), transform_(*this) {}
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  if (pool_) pool_->Forget(this);
+}
 
 void GameObject::SetActive(bool active) {
   if (!Alive() || activeSelf_ == active) return;
   activeSelf_ = active;
+  if (!active) ++life_;
+  if (pool_) pool_->Track(this);
   World::PropagateActive(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a tag, a layer, activation, a place in the hierarchy, a transform and
 // its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,20 @@
 
 namespace eng {
 
+class GameObject;
 class Scene;
+
+namespace detail {
+// What a pool hears from its clones.
+class CloneTracker {
+ public:
+  virtual void Track(GameObject* clone) = 0;   // its activeSelf changed
+  virtual void Forget(GameObject* clone) = 0;  // destroyed, or freed
+
+ protected:
+  ~CloneTracker() = default;
+};
+}  // namespace detail
 
 class GameObject final : public Object {
  public:
@@ -29,6 +43,9 @@ class GameObject final : public Object {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return activeSelf_; }
+  // Counts the times this object was deactivated: one life runs from an activation to the
+  // deactivation that ends it, so a pooled clone handed out again is in a new life.
+  std::uint32_t life() const { return life_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   bool CompareTag(std::string_view t) const { return tag == t; }
@@ -69,6 +86,7 @@ class GameObject final : public Object {
   friend class Scene;
   friend class Component;
   friend class SiblingList;
+  friend class Pool;
 
   void AttachComponent(std::unique_ptr<Component> component, bool updates, bool lateUpdates,
                        bool fixedUpdates);
@@ -83,9 +101,39 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   std::size_t worldIndex_ = 0;
-  std::size_t siblingSlot_ = 0;  // entry in the parent's children or the scene's roots
-  bool awakePending_ = false;    // created inside a build that has not finished yet
+  std::size_t siblingSlot_ = 0;           // entry in the parent's children or the scene's roots
+  detail::CloneTracker* pool_ = nullptr;  // the pool of this clone, told of its activation
+  std::size_t poolIndex_ = 0;             // entry in that pool's clones
+  std::size_t freeIndex_ = 0;             // entry in that pool's free list while inactive
+  std::uint32_t life_ = 0;
+  bool awakePending_ = false;  // created inside a build that has not finished yet
   bool destroyQueued_ = false;
+};
+
+// A weak reference to one life of an object (or of a component's object): reads as nullptr once
+// the object is destroyed or deactivated after the handle was taken, so the holder of a pooled
+// clone sees that it was returned, and stays absent after the clone is handed out again.
+template <class T>
+class LifeHandle {
+ public:
+  LifeHandle() = default;
+  LifeHandle(std::nullptr_t) {}
+  LifeHandle(T* object) : handle_(object), life_(object ? LifeOf(object) : 0) {}  // NOLINT
+
+  T* Get() const {
+    T* t = handle_.Get();
+    return t && LifeOf(t) == life_ ? t : nullptr;
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  void Reset() { *this = LifeHandle(); }
+
+ private:
+  static std::uint32_t LifeOf(const GameObject* g) { return g->life(); }
+  static std::uint32_t LifeOf(const Component* c) { return c->gameObject()->life(); }
+  Handle<T> handle_;
+  std::uint32_t life_ = 0;
 };
 
 namespace detail {

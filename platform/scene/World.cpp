@@ -152,6 +152,7 @@ void World::DetachFromParentOrScene(GameObject* go) {
 
 void World::MarkDestroyed(GameObject* go) {
   go->MarkDead();
+  if (go->pool_) go->pool_->Forget(go);
   go->destroyQueued_ = true;
   for (auto& c : go->components_) {
     if (c->Alive()) {
