@@ -29,6 +29,13 @@ class Component : public Object {
   // Owned timed sequence: cancelled when this object is destroyed and, with stopOnDeactivate,
   // when it is deactivated. Runs synchronously up to its first wait before this returns.
   SequenceHandle StartCoroutine(Sequence sequence, bool stopOnDeactivate = false);
+  // The same for a callable that makes the sequence, such as a lambda coroutine capturing this:
+  // the callable is kept alive until the sequence ends. Not called when nothing may start.
+  template <detail::SequenceFactory F>
+  SequenceHandle StartCoroutine(F&& make, bool stopOnDeactivate = false) {
+    if (!MayStart(stopOnDeactivate)) return {};
+    return Sequences::Start(this, std::forward<F>(make), stopOnDeactivate);
+  }
   void StopAllCoroutines();
 
   virtual void Awake() {}
@@ -47,6 +54,7 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   friend class Sequences;
+  bool MayStart(bool stopOnDeactivate) const;
   SequenceRunner* ownedSequences_ = nullptr;  // head of the list of sequences it owns
   GameObject* owner_ = nullptr;
   std::uint64_t serial_ = 0;
