@@ -70,3 +70,33 @@ void BM_PoolCycle(benchmark::State& state) {
 BENCHMARK(BM_PoolCycle)->Arg(300)->Arg(2'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+eng::Sequence Idle() {
+  for (;;) co_await eng::WaitFrames{1};
+}
+
+// N running sequences; every handle is tested, then the odd ones stopped and started again.
+void BM_SequenceHandles(benchmark::State& state) {
+  eng::log::SetConsoleEnabled(false);
+  eng::Engine::Reset();
+  const int count = static_cast<int>(state.range(0));
+  std::vector<eng::SequenceHandle> handles;
+  for (int i = 0; i < count; ++i) handles.push_back(eng::Sequences::StartFree(Idle()));
+  for (auto _ : state) {
+    int running = 0;
+    for (const eng::SequenceHandle& h : handles) running += h.IsRunning() ? 1 : 0;
+    benchmark::DoNotOptimize(running);
+    for (std::size_t i = 1; i < handles.size(); i += 2) {
+      handles[i].Stop();
+      handles[i] = eng::Sequences::StartFree(Idle());
+    }
+    eng::Sequences::Compact();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  eng::Engine::Reset();
+}
+BENCHMARK(BM_SequenceHandles)->Arg(300)->Arg(2'000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -43,8 +43,9 @@ class GameObject final : public Object {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  // Counts the times this object was deactivated: one life runs from an activation to the
-  // deactivation that ends it, so a pooled clone handed out again is in a new life.
+  // Counts the times SetActive(false) deactivated this object (a parent's deactivation does not
+  // count): one life runs from an activation to the deactivation that ends it, so a pooled clone
+  // handed out again is in a new life.
   std::uint32_t life() const { return life_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
