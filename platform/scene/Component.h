@@ -19,12 +19,13 @@ class Component : public Object {
   Component() = default;
   ~Component() override = default;
 
-  GameObject* gameObject() const { return owner_; }
-  Transform& transform() const;
+  GameObject* gameObject() const { return owner_; }  // never nullptr once added
+  Transform& transform() const;                      // its object's
 
   bool enabled() const { return enabled_; }
+  // Runs OnEnable or OnDisable at the call when its object is active and it has awoken.
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const;  // enabled, alive and on an object active in the hierarchy
 
   // Owned timed sequence: cancelled when this object is destroyed and, with stopOnDeactivate,
   // when it is deactivated. Runs synchronously up to its first wait before this returns.
@@ -36,7 +37,7 @@ class Component : public Object {
     if (!MayStart(stopOnDeactivate)) return {};
     return Sequences::Start(this, std::forward<F>(make), stopOnDeactivate);
   }
-  void StopAllCoroutines();
+  void StopAllCoroutines();  // cancels every sequence this component owns, at the call
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -48,6 +49,7 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
 
+  // Rises with each component added to the world: the creation order of type searches.
   std::uint64_t CreationSerial() const { return serial_; }
 
  private:

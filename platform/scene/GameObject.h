@@ -32,6 +32,7 @@ class CloneTracker {
 
 class GameObject final : public Object {
  public:
+  // Made by World::Create (or CreateGameObject), which places it in the world.
   explicit GameObject(std::string name = "GameObject");
   ~GameObject() override;
 
@@ -39,47 +40,57 @@ class GameObject final : public Object {
   std::string tag = "Untagged";
   int layer = 0;
 
+  // Its transform, owned by the object and as long-lived.
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
-  bool activeSelf() const { return activeSelf_; }
+  bool activeSelf() const { return activeSelf_; }  // its own flag, whatever its parents'
   // Counts the times SetActive(false) deactivated this object (a parent's deactivation does not
   // count): one life runs from an activation to the deactivation that ends it, so a pooled clone
   // handed out again is in a new life.
   std::uint32_t life() const { return life_; }
+  // Active itself and under active parents: only then do its components get hooks.
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Runs the enable or disable hooks of everything whose activeInHierarchy changes, at the call;
+  // nothing on a destroyed object.
   void SetActive(bool active);
   bool CompareTag(std::string_view t) const { return tag == t; }
 
-  Scene* scene() const;
-  GameObject* parent() const { return parent_; }
+  Scene* scene() const;                           // its root's scene; nullptr once destroyed
+  GameObject* parent() const { return parent_; }  // nullptr for a root
   // The children in sibling order.
   const SiblingList& children() const { return children_; }
-  int childCount() const { return static_cast<int>(children_.size()); }
+  int childCount() const { return static_cast<int>(children_.size()); }  // destroyed ones gone
   // The child at index; throws std::out_of_range for an index outside [0, childCount()).
   GameObject* GetChild(int index) const;
   // Keeps the world position unless worldPositionStays is false; nullptr makes it a root of its scene.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
-  int GetSiblingIndex() const;
-  void SetSiblingIndex(int index);
-  void SetAsLastSibling();
+  int GetSiblingIndex() const;      // among its parent's children or its scene's roots; 0 if neither
+  void SetSiblingIndex(int index);  // clamped to [0, siblings - 1]
+  void SetAsLastSibling();          // moves it after every sibling
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   GameObject* Find(std::string_view path) const;  // "Child/Grandchild", active or not
 
+  // A new T owned by this object; its Awake and OnEnable run at once when the object is active
+  // (at the end of the build inside one). On a destroyed object it is absent from the start.
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
 
+  // The first live component that is a T, in the order they were added; nullptr when none.
   template <class T>
   T* GetComponent() const;
   template <class T>
-  std::vector<T*> GetComponents() const;
+  std::vector<T*> GetComponents() const;  // every live one, in the order added
+  // Depth first, this object first; inactive objects only with includeInactive.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // This object, then each parent up to the root; nullptr when none has one.
   template <class T>
   T* GetComponentInParent() const;
 
+  // Every component, destroyed ones included until the frame frees them.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:

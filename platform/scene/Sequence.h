@@ -74,7 +74,7 @@ class Sequence {
   Sequence& operator=(const Sequence&) = delete;
   ~Sequence();
 
-  bool Valid() const { return static_cast<bool>(handle_); }
+  bool Valid() const { return static_cast<bool>(handle_); }  // false once started or moved from
 
   // Awaiting a sequence runs it inside the current one until it ends.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
@@ -158,12 +158,14 @@ struct WaitBase {
   void await_resume() const noexcept {}
 };
 
+// Resumes n frames later (at least 1), in the sequence phase.
 struct WaitFrames : WaitBase {
   explicit WaitFrames(int n = 1) : frames(n) {}
   int frames;
   void await_suspend(std::coroutine_handle<>) const;
 };
 
+// Resumes in the end-of-frame phase of this frame, or of the next when awaited in that phase.
 struct WaitEndOfFrame : WaitBase {
   void await_suspend(std::coroutine_handle<>) const;
 };
@@ -222,16 +224,16 @@ class Sequences {
     return StartCallable(owner, stopOnDeactivate, std::forward<F>(make));
   }
 
-  static void StopOwnedBy(Component* owner);
+  static void StopOwnedBy(Component* owner);       // cancels every sequence owner owns
   static void StopOnDeactivate(Component* owner);  // only those started with the option
 
   // Frame phases, called by the frame loop.
   static void ResumeTimed();
   static void ResumeEndOfFrame();
-  static void Compact();
-  static void Clear();  // cancels everything (world reset)
+  static void Compact();  // recycles the sequences that ended; handles to them read ended
+  static void Clear();    // cancels everything (world reset)
 
-  static int RunningCount();
+  static int RunningCount();  // started and not yet ended or stopped
 
  private:
   friend class SequenceHandle;

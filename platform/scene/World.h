@@ -28,15 +28,18 @@ class World {
  public:
   // A new object: a root of the scene being built (or the active scene), or a child of parent.
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  // Absent at once (handles, searches, sequences it owns); hooks and memory at the end of the
+  // frame. Nothing for nullptr or an object already destroyed.
   static void Destroy(GameObject* object);
   static void Destroy(Component* component);
+  // Keeps the object's whole tree (from its root) across single scene loads.
   static void DontDestroyOnLoad(GameObject* object);
 
   // Objects made between Begin and End get their creation hooks only at the last End, so a
   // template or a scene is complete before any of its Awake hooks runs.
   static void BeginBuild(Scene* target = nullptr);
   static void EndBuild();
-  static Scene* BuildTarget();
+  static Scene* BuildTarget();  // the innermost build's scene, or nullptr
 
   // Components in creation order; entries may be destroyed (check Alive).
   static const std::vector<Component*>& AllComponents() { return all_; }
@@ -47,7 +50,7 @@ class World {
   // "which types are a T" is recomputed only then.
   static std::uint64_t TypeEpoch() { return typeEpoch_; }
 
-  // Frame phases.
+  // Frame phases, called by the frame loop only.
   static void RunStarts();
   static void RunUpdates();
   static void RunLateUpdates();
