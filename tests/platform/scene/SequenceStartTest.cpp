@@ -79,3 +79,19 @@ TEST_F(SequenceStart, AStaleHandleNeverReachesTheSequenceThatReusedItsSlot) {
   second.Stop();
   EXPECT_TRUE(third.IsRunning());
 }
+
+TEST_F(SequenceStart, WaitWhileResumesOnFalseCheckingItsOwnPredicateOnceAFrame) {
+  std::int64_t resumedAt = -1;
+  int checks = 0;
+  Sequences::StartFree([&]() -> Sequence {
+    // A mutable predicate keeps its state in the wait from one frame's check to the next.
+    co_await WaitWhile{[&checks, n = 0]() mutable {
+      ++checks;
+      return ++n < 3;
+    }};
+    resumedAt = Time::frameCount();
+  });
+  Frames(5);
+  EXPECT_EQ(checks, 3);
+  EXPECT_EQ(resumedAt, 3);
+}
