@@ -67,7 +67,15 @@ void World::Attach(GameObject* owner, std::unique_ptr<Component> component, bool
   if (!owner->Alive()) c->MarkDead();
   owner->components_.push_back(std::move(component));
   all_.push_back(c);
-  // Listed under its concrete type, so type searches cost the matching components only.
+  ListByType(c);
+  if (updates) updaters_.push_back(c);
+  if (lateUpdates) lateUpdaters_.push_back(c);
+  if (fixedUpdates) fixedUpdaters_.push_back(c);
+  if (!owner->awakePending_ && owner->activeInHierarchy_ && owner->Alive()) Activate(c);
+}
+
+// Listed under its concrete type, so type searches cost the matching components only.
+void World::ListByType(Component* c) {
   const std::type_index type(typeid(*c));
   auto found = typeLookup_.find(type);
   if (found == typeLookup_.end()) {
@@ -75,13 +83,9 @@ void World::Attach(GameObject* owner, std::unique_ptr<Component> component, bool
     found = typeLookup_.emplace(type, types_.back().get()).first;
   }
   TypeEntry& entry = *found->second;
-  if (entry.members.empty()) ++typeEpoch_;
+  if (entry.members.empty()) ++typeEpoch_;  // a type to test again for the searches
   entry.members.push_back(c);
   ++entry.added;
-  if (updates) updaters_.push_back(c);
-  if (lateUpdates) lateUpdaters_.push_back(c);
-  if (fixedUpdates) fixedUpdaters_.push_back(c);
-  if (!owner->awakePending_ && owner->activeInHierarchy_ && owner->Alive()) Activate(c);
 }
 
 // ---- activation ------------------------------------------------------------------------------
@@ -210,7 +214,7 @@ void World::RunDestroyHooks(GameObject* go) {
       c->OnDestroy();
     }
   }
-  for (GameObject* child : go->children_) RunDestroyHooks(child);
+  for (std::size_t i = 0; i < go->children_.size(); ++i) RunDestroyHooks(go->children_[i]);
 }
 
 void World::Free(GameObject* go) {

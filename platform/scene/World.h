@@ -66,6 +66,7 @@ class World {
 
   static void Attach(GameObject* owner, std::unique_ptr<Component> component, bool updates, bool lateUpdates,
                      bool fixedUpdates);
+  static void ListByType(Component* c);
   static void PropagateActive(GameObject* object);
   static void Activate(Component* c);  // Awake if needed, then OnEnable if enabled
   static void CallEnable(Component* c);
