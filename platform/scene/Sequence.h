@@ -144,8 +144,8 @@ inline constexpr CallableOps kCallableOps{
     [](void* self) { static_cast<F*>(self)->~F(); }};
 
 template <class F>
-concept SequenceFactory = !std::is_same_v<std::remove_cvref_t<F>, Sequence> &&
-                          std::is_invocable_r_v<Sequence, std::remove_cvref_t<F>&>;
+concept SequenceFactory =
+    !std::is_same_v<std::decay_t<F>, Sequence> && std::is_invocable_r_v<Sequence, std::decay_t<F>&>;
 
 }  // namespace detail
 
@@ -239,8 +239,8 @@ class Sequences {
   friend class SequenceHandle;
   template <class F>
   static SequenceHandle StartCallable(Component* owner, bool stopOnDeactivate, F&& make) {
-    std::remove_cvref_t<F> local(std::forward<F>(make));
-    return LaunchCallable(owner, stopOnDeactivate, detail::kCallableOps<std::remove_cvref_t<F>>, &local);
+    std::decay_t<F> local(std::forward<F>(make));
+    return LaunchCallable(owner, stopOnDeactivate, detail::kCallableOps<std::decay_t<F>>, &local);
   }
   static SequenceHandle Launch(SequenceRunner* runner, Sequence sequence, Component* owner,
                                bool stopOnDeactivate);

@@ -74,7 +74,7 @@ TEST_F(SequenceStart, AStaleHandleNeverReachesTheSequenceThatReusedItsSlot) {
   EXPECT_FALSE(SequenceHandle().IsRunning());
 
   Engine::Reset();
-  SequenceHandle third = Sequences::StartFree(Forever());
+  SequenceHandle third = Sequences::StartFree(Forever);  // a plain function makes one too
   EXPECT_FALSE(second.IsRunning());
   second.Stop();
   EXPECT_TRUE(third.IsRunning());
