@@ -114,7 +114,7 @@ class ConditionRef {
   ConditionRef() = default;
   ConditionRef(std::nullptr_t) {}  // NOLINT
   template <class F>
-  explicit ConditionRef(F& predicate)
+  requires(!std::is_same_v<std::remove_cv_t<F>, ConditionRef>) explicit ConditionRef(F& predicate)
       : object_(&predicate), call_([](void* o) { return static_cast<bool>((*static_cast<F*>(o))()); }) {}
   explicit operator bool() const { return call_ != nullptr; }
   bool operator()() const { return call_(object_); }
