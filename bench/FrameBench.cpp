@@ -64,3 +64,32 @@ void BM_DestroyWave(benchmark::State& state) {
 BENCHMARK(BM_DestroyWave)->Arg(300)->Arg(2'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The same wave kept under one parent, as the battle keeps its units: each destroy leaves the
+// parent's children, first to last.
+void BM_DestroyChildren(benchmark::State& state) {
+  eng::log::SetConsoleEnabled(false);
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    eng::Engine::Reset();
+    eng::GameObject* parent = eng::CreateGameObject("units");
+    std::vector<eng::GameObject*> units;
+    for (int i = 0; i < count; ++i) {
+      eng::GameObject* unit = eng::CreateGameObject("unit", parent);
+      unit->AddComponent<Walker>();
+      units.push_back(unit);
+    }
+    eng::Engine::Frame();
+    state.ResumeTiming();
+    for (eng::GameObject* unit : units) eng::Destroy(unit);
+    benchmark::DoNotOptimize(parent->childCount());
+    eng::Engine::Frame();
+  }
+  eng::Engine::Reset();
+}
+BENCHMARK(BM_DestroyChildren)->Arg(300)->Arg(2'000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

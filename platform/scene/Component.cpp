@@ -22,9 +22,13 @@ void Component::SetEnabled(bool enabled) {
   if (!enabled && enableCalled_) World::CallDisable(this);
 }
 
-SequenceHandle Component::StartCoroutine(Sequence sequence, bool stopOnDeactivate) {
+bool Component::MayStart(bool stopOnDeactivate) const {
   // Nothing starts on a destroyed object, nor an option-bound one on an inactive object.
-  if (!Alive() || (stopOnDeactivate && !owner_->activeInHierarchy())) return {};
+  return Alive() && (!stopOnDeactivate || owner_->activeInHierarchy());
+}
+
+SequenceHandle Component::StartCoroutine(Sequence sequence, bool stopOnDeactivate) {
+  if (!MayStart(stopOnDeactivate)) return {};
   return Sequences::Start(this, std::move(sequence), stopOnDeactivate);
 }
 

@@ -21,18 +21,25 @@ class Component : public Object {
   Component() = default;
   ~Component() override = default;
 
-  GameObject* gameObject() const { return owner_; }  // never null once added
+  GameObject* gameObject() const { return owner_; }  // never nullptr once added
   Transform& transform() const;                      // its object's
 
   bool enabled() const { return enabled_; }
-  // Runs OnEnable or OnDisable at once when the object is active and the component awoken.
+  // Runs OnEnable or OnDisable at the call when its object is active and it has awoken.
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;  // enabled, alive and on an object active in the hierarchy
 
   // Owned timed sequence: cancelled when this object is destroyed and, with stopOnDeactivate,
   // when it is deactivated. Runs synchronously up to its first wait before this returns.
   SequenceHandle StartCoroutine(Sequence sequence, bool stopOnDeactivate = false);
-  void StopAllCoroutines();  // the sequences it owns
+  // The same for a callable that makes the sequence, such as a lambda coroutine capturing this:
+  // the callable is kept alive until the sequence ends. Not called when nothing may start.
+  template <detail::SequenceFactory F>
+  SequenceHandle StartCoroutine(F&& make, bool stopOnDeactivate = false) {
+    if (!MayStart(stopOnDeactivate)) return {};
+    return Sequences::Start(this, std::forward<F>(make), stopOnDeactivate);
+  }
+  void StopAllCoroutines();  // cancels every sequence this component owns, at the call
 
   // Hooks; one that throws is logged (`Update of EnemyUnit on "Enemy" failed: ...`) and skipped.
   virtual void Awake() {}
@@ -45,12 +52,14 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
 
-  std::uint64_t CreationSerial() const { return serial_; }  // increasing in creation order
+  // Rises with each component added to the world: the creation order of type searches.
+  std::uint64_t CreationSerial() const { return serial_; }
 
  private:
   friend class GameObject;
   friend class World;
   friend class Sequences;
+  bool MayStart(bool stopOnDeactivate) const;
   SequenceRunner* ownedSequences_ = nullptr;  // head of the list of sequences it owns
   GameObject* owner_ = nullptr;
   std::uint64_t serial_ = 0;

@@ -8,11 +8,15 @@
 namespace eng {
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)), transform_(*this) {}
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  if (pool_) pool_->Forget(this);
+}
 
 void GameObject::SetActive(bool active) {
   if (!Alive() || activeSelf_ == active) return;
   activeSelf_ = active;
+  if (!active) ++life_;
+  if (pool_) pool_->Track(this);
   World::PropagateActive(this);
 }
 
@@ -48,19 +52,22 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   World::PropagateActive(this);
 }
 
+GameObject* GameObject::GetChild(int index) const {
+  if (index < 0) return children_.at(children_.size());  // out of range
+  return children_.at(static_cast<std::size_t>(index));
+}
+
 int GameObject::GetSiblingIndex() const {
   if (!parent_ && !scene_) return 0;
-  const std::vector<GameObject*>& list = parent_ ? parent_->children_ : scene_->roots_;
-  auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+  const int index = (parent_ ? parent_->children_ : scene_->roots_).IndexOf(this);
+  return index < 0 ? 0 : index;
 }
 
 void GameObject::SetSiblingIndex(int index) {
-  std::vector<GameObject*>* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+  SiblingList* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
   if (!list) return;
-  std::erase(*list, this);
-  index = std::clamp(index, 0, static_cast<int>(list->size()));
-  list->insert(list->begin() + index, this);
+  list->remove(this);
+  list->insert(static_cast<std::size_t>(std::max(index, 0)), this);
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

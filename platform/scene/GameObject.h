@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a tag, a layer, activation, a place in the hierarchy, a transform and
 // its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,14 +10,29 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/SiblingList.h"
 #include "platform/scene/Transform.h"
 
 namespace eng {
 
+class GameObject;
 class Scene;
+
+namespace detail {
+// What a pool hears from its clones.
+class CloneTracker {
+ public:
+  virtual void Track(GameObject* clone) = 0;   // its activeSelf changed
+  virtual void Forget(GameObject* clone) = 0;  // destroyed, or freed
+
+ protected:
+  ~CloneTracker() = default;
+};
+}  // namespace detail
 
 class GameObject final : public Object {
  public:
+  // Made by World::Create (or CreateGameObject), which places it in the world.
   explicit GameObject(std::string name = "GameObject");
   ~GameObject() override;
 
@@ -24,47 +40,65 @@ class GameObject final : public Object {
   std::string tag = "Untagged";
   int layer = 0;
 
+  // Its transform, owned by the object and as long-lived.
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
-  bool activeSelf() const { return activeSelf_; }
+  bool activeSelf() const { return activeSelf_; }  // its own flag, whatever its parents'
+  // Counts the times SetActive(false) deactivated this object (a parent's deactivation does not
+  // count): one life runs from an activation to the deactivation that ends it, so a pooled clone
+  // handed out again is in a new life.
+  std::uint32_t life() const { return life_; }
+  // Active itself and under active parents: only then do its components get hooks.
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Runs the enable or disable hooks of everything whose activeInHierarchy changes, at the call;
+  // nothing on a destroyed object.
   void SetActive(bool active);
   bool CompareTag(std::string_view t) const { return tag == t; }
 
-  Scene* scene() const;
-  GameObject* parent() const { return parent_; }
-  const std::vector<GameObject*>& children() const { return children_; }
-  int childCount() const { return static_cast<int>(children_.size()); }
-  GameObject* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+  Scene* scene() const;                           // its root's scene; nullptr once destroyed
+  GameObject* parent() const { return parent_; }  // nullptr for a root
+  // The children in sibling order.
+  const SiblingList& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }  // destroyed ones gone
+  // The child at index; throws std::out_of_range for an index outside [0, childCount()).
+  GameObject* GetChild(int index) const;
   // Keeps the world position unless worldPositionStays is false; nullptr makes it a root of its scene.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
-  int GetSiblingIndex() const;
-  void SetSiblingIndex(int index);
-  void SetAsLastSibling();
+  int GetSiblingIndex() const;      // among its parent's children or its scene's roots; 0 if neither
+  void SetSiblingIndex(int index);  // clamped to [0, siblings - 1]
+  void SetAsLastSibling();          // moves it after every sibling
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   GameObject* Find(std::string_view path) const;  // "Child/Grandchild", active or not
 
+  // A new T owned by this object; its Awake and OnEnable run at once when the object is active
+  // (at the end of the build inside one). On a destroyed object it is absent from the start.
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
 
+  // The first live component that is a T, in the order they were added; nullptr when none.
   template <class T>
   T* GetComponent() const;
   template <class T>
-  std::vector<T*> GetComponents() const;
+  std::vector<T*> GetComponents() const;  // every live one, in the order added
+  // Depth first, this object first; inactive objects only with includeInactive.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // This object, then each parent up to the root; nullptr when none has one.
   template <class T>
   T* GetComponentInParent() const;
 
+  // Every component, destroyed ones included until the frame frees them.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
   friend class World;
   friend class Scene;
   friend class Component;
+  friend class SiblingList;
+  friend class Pool;
 
   void AttachComponent(std::unique_ptr<Component> component, bool updates, bool lateUpdates,
                        bool fixedUpdates);
@@ -73,14 +107,45 @@ class GameObject final : public Object {
 
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
-  std::vector<GameObject*> children_;
+  SiblingList children_;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // the scene of a root; children follow their root
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   std::size_t worldIndex_ = 0;
+  std::size_t siblingSlot_ = 0;           // entry in the parent's children or the scene's roots
+  detail::CloneTracker* pool_ = nullptr;  // the pool of this clone, told of its activation
+  std::size_t poolIndex_ = 0;             // entry in that pool's clones
+  std::size_t freeIndex_ = 0;             // entry in that pool's free list while inactive
+  std::uint32_t life_ = 0;
   bool awakePending_ = false;  // created inside a build that has not finished yet
   bool destroyQueued_ = false;
+};
+
+// A weak reference to one life of an object (or of a component's object): reads as nullptr once
+// the object is destroyed or deactivated after the handle was taken, so the holder of a pooled
+// clone sees that it was returned, and stays absent after the clone is handed out again.
+template <class T>
+class LifeHandle {
+ public:
+  LifeHandle() = default;
+  LifeHandle(std::nullptr_t) {}
+  LifeHandle(T* object) : handle_(object), life_(object ? LifeOf(object) : 0) {}  // NOLINT
+
+  T* Get() const {
+    T* t = handle_.Get();
+    return t && LifeOf(t) == life_ ? t : nullptr;
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  void Reset() { *this = LifeHandle(); }
+
+ private:
+  static std::uint32_t LifeOf(const GameObject* g) { return g->life(); }
+  static std::uint32_t LifeOf(const Component* c) { return c->gameObject()->life(); }
+  Handle<T> handle_;
+  std::uint32_t life_ = 0;
 };
 
 namespace detail {

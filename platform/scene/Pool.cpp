@@ -4,36 +4,62 @@
 
 namespace eng {
 
+Pool::~Pool() {
+  for (GameObject* clone : clones_) clone->pool_ = nullptr;
+}
+
+GameObject* Pool::Make() {
+  GameObject* clone = Instantiate(template_, parent_.Get());
+  if (!clone->Alive()) return clone;  // destroyed by its own creation hooks
+  clone->pool_ = this;
+  clone->poolIndex_ = clones_.size();
+  clone->freeIndex_ = kNotFree;
+  clones_.push_back(clone);
+  Track(clone);
+  return clone;
+}
+
 void Pool::Prewarm(int count) {
-  for (int i = Size(); i < count; ++i) {
-    GameObject* clone = Instantiate(template_, parent_.Get());
+  while (Size() < count) {
+    GameObject* clone = Make();
+    if (!clone->Alive()) return;  // a template that destroys itself never fills the pool
     clone->SetActive(false);
-    clones_.push_back(clone);
   }
 }
 
 GameObject* Pool::Get() {
-  std::erase_if(clones_, [](const Handle<GameObject>& h) { return !h; });  // destroyed with their scene
-  for (const Handle<GameObject>& h : clones_)
-    if (!h->activeSelf()) {
-      h->SetActive(true);
-      return h.Get();
-    }
-  GameObject* clone = Instantiate(template_, parent_.Get());
-  clones_.push_back(clone);
+  if (free_.empty()) return Make();
+  GameObject* clone = free_.back();
+  clone->SetActive(true);  // leaves the free list through Track
   return clone;
 }
 
-int Pool::Size() const {
-  int n = 0;
-  for (const auto& h : clones_) n += h ? 1 : 0;
-  return n;
+void Pool::Track(GameObject* clone) {
+  const bool free = !clone->activeSelf();
+  const bool listed = clone->freeIndex_ != kNotFree;
+  if (free && !listed) {
+    clone->freeIndex_ = free_.size();
+    free_.push_back(clone);
+  } else if (!free && listed) {
+    Unlist(clone);
+  }
 }
 
-int Pool::FreeCount() const {
-  int n = 0;
-  for (const auto& h : clones_) n += h && !h->activeSelf() ? 1 : 0;
-  return n;
+void Pool::Unlist(GameObject* clone) {
+  GameObject* last = free_.back();
+  free_[clone->freeIndex_] = last;
+  last->freeIndex_ = clone->freeIndex_;
+  free_.pop_back();
+  clone->freeIndex_ = kNotFree;
+}
+
+void Pool::Forget(GameObject* clone) {
+  if (clone->freeIndex_ != kNotFree) Unlist(clone);
+  GameObject* last = clones_.back();
+  clones_[clone->poolIndex_] = last;
+  last->poolIndex_ = clone->poolIndex_;
+  clones_.pop_back();
+  clone->pool_ = nullptr;
 }
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/SiblingList.h"
+
 namespace eng {
 
 class GameObject;
@@ -12,16 +14,16 @@ class Scene {
   explicit Scene(std::string name, bool keptObjects = false)
       : name_(std::move(name)), loaded_(true), keep_(keptObjects) {}
   const std::string& name() const { return name_; }
-  bool isLoaded() const { return loaded_; }
-  std::vector<GameObject*> GetRootGameObjects() const;  // the live ones
-  int rootCount() const;
+  bool isLoaded() const { return loaded_; }             // false once unloaded; the object lives until a reset
+  std::vector<GameObject*> GetRootGameObjects() const;  // the live ones, in sibling order
+  int rootCount() const;                                // the live ones
 
  private:
   friend class World;
   friend class SceneManager;
   friend class GameObject;
   std::string name_;
-  std::vector<GameObject*> roots_;
+  SiblingList roots_;
   bool loaded_ = false;
   bool keep_ = false;  // the scene of objects kept across loads
 };

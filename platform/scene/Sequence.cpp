@@ -1,10 +1,22 @@
 #include "platform/scene/Sequence.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define CASTLE_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define CASTLE_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define CASTLE_POISON(p, n) ((void)(p), (void)(n))
+#define CASTLE_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 #include "platform/base/Contain.h"
 #include "platform/base/Log.h"
@@ -15,7 +27,7 @@
 namespace eng {
 
 struct SequenceRunner {
-  std::uint64_t id = 0;
+  std::uint32_t slot = 0;  // in the handle table
   std::coroutine_handle<Sequence::promise_type> root;
   std::coroutine_handle<> leaf;  // the innermost sequence, the one that waits
   Component* owner = nullptr;
@@ -31,17 +43,28 @@ struct SequenceRunner {
   std::int64_t sinceFrame = 0;  // every wait lasts into a later frame than this
   std::int64_t since = 0;       // game µs or real units when the wait began
   std::int64_t amount = 0;
-  std::function<bool()> condition;
+  detail::ConditionRef condition;
   bool conditionValue = true;  // WaitUntil resumes on true, WaitWhile on false
+  // The callable that made the sequence, when it was started from one; kept until it ends.
+  static constexpr std::size_t kInlineCallable = 64;
+  alignas(std::max_align_t) unsigned char callableStorage[kInlineCallable];
+  void* callable = nullptr;
+  const detail::CallableOps* callableOps = nullptr;
 };
 
 namespace {
 
+struct HandleSlot {
+  SequenceRunner* runner = nullptr;
+  std::uint32_t gen = 1;  // moves on each time the slot is freed, so old handles read ended
+};
+
 struct State {
   std::vector<std::unique_ptr<SequenceRunner>> runners;
   std::vector<std::unique_ptr<SequenceRunner>> spare;
-  std::vector<SequenceRunner*> stack;  // runners being resumed, innermost last
-  std::uint64_t nextId = 1;
+  std::vector<SequenceRunner*> stack;           // runners being resumed, innermost last
+  std::vector<HandleSlot> slots{HandleSlot{}};  // slot 0 is never handed out
+  std::vector<std::uint32_t> freeSlots;
   bool inEndOfFramePhase = false;
 };
 
@@ -55,12 +78,44 @@ SequenceRunner* Current() {
   return stack.empty() ? nullptr : stack.back();
 }
 
+void DestroyCallable(SequenceRunner& r) {
+  if (!r.callable) return;
+  r.callableOps->destroy(r.callable);
+  if (r.callable != r.callableStorage) ::operator delete(r.callable, std::align_val_t(r.callableOps->align));
+  r.callable = nullptr;
+  r.callableOps = nullptr;
+}
+
 void Destroy(SequenceRunner& r) {
   if (r.root) r.root.destroy();  // destroys awaited inner sequences through their owners
   r.root = {};
   r.leaf = {};
   r.done = true;
   r.condition = nullptr;
+  DestroyCallable(r);  // after the frames that refer to it
+}
+
+void FreeSlot(SequenceRunner& r) {
+  State& s = S();
+  if (r.slot == 0) return;
+  HandleSlot& slot = s.slots[r.slot];
+  slot.runner = nullptr;
+  ++slot.gen;
+  s.freeSlots.push_back(r.slot);
+  r.slot = 0;
+}
+
+std::unique_ptr<SequenceRunner> Acquire() {
+  State& s = S();
+  if (s.spare.empty()) return std::make_unique<SequenceRunner>();
+  std::unique_ptr<SequenceRunner> r = std::move(s.spare.back());
+  s.spare.pop_back();
+  return r;
+}
+
+void Recycle(std::unique_ptr<SequenceRunner> r) {
+  *r = SequenceRunner{};
+  S().spare.push_back(std::move(r));
 }
 
 void Resume(SequenceRunner& r) {
@@ -82,18 +137,24 @@ void Cancel(SequenceRunner& r) {
 
 }  // namespace
 
-SequenceHandle Sequences::Launch(Sequence sequence, Component* owner, bool stopOnDeactivate) {
-  if (!sequence.Valid()) return {};
+SequenceHandle Sequences::Launch(SequenceRunner* raw, Sequence sequence, Component* owner,
+                                 bool stopOnDeactivate) {
   State& s = S();
-  std::unique_ptr<SequenceRunner> r;
-  if (!s.spare.empty()) {
-    r = std::move(s.spare.back());
-    s.spare.pop_back();
-    *r = SequenceRunner{};
-  } else {
-    r = std::make_unique<SequenceRunner>();
+  std::unique_ptr<SequenceRunner> r(raw);
+  if (!sequence.Valid()) {
+    DestroyCallable(*r);
+    Recycle(std::move(r));
+    return {};
   }
-  r->id = s.nextId++;
+  if (s.freeSlots.empty()) {
+    r->slot = static_cast<std::uint32_t>(s.slots.size());
+    s.slots.emplace_back();
+  } else {
+    r->slot = s.freeSlots.back();
+    s.freeSlots.pop_back();
+  }
+  s.slots[r->slot].runner = r.get();
+  const SequenceHandle handle(r->slot, s.slots[r->slot].gen);
   r->root = std::exchange(sequence.handle_, {});
   r->root.promise().runner = r.get();
   r->leaf = r->root;
@@ -103,22 +164,78 @@ SequenceHandle Sequences::Launch(Sequence sequence, Component* owner, bool stopO
     Link(r.get(), owner);
   }
   r->stopOnDeactivate = stopOnDeactivate;
-  SequenceRunner* raw = r.get();
+  raw = r.get();
   s.runners.push_back(std::move(r));
-  std::uint64_t id = raw->id;
   Resume(*raw);  // vector growth during the run never moves the runner itself
-  return SequenceHandle(id);
+  return handle;
+}
+
+SequenceHandle Sequences::LaunchCallable(Component* owner, bool stopOnDeactivate,
+                                         const detail::CallableOps& ops, void* callable) {
+  std::unique_ptr<SequenceRunner> r = Acquire();
+  const bool fits = ops.size <= SequenceRunner::kInlineCallable && ops.align <= alignof(std::max_align_t);
+  r->callable = fits ? r->callableStorage : ::operator new(ops.size, std::align_val_t(ops.align));
+  ops.moveTo(callable, r->callable);
+  r->callableOps = &ops;
+  Sequence sequence;
+  // Called where it will stay, so a lambda coroutine's frame refers to the kept closure.
+  Contain([] { return std::string("Starting a timed sequence"); },
+          [&] { sequence = ops.invoke(r->callable); });
+  return Launch(r.release(), std::move(sequence), owner, stopOnDeactivate);
 }
 
 namespace {
 
-SequenceRunner* Find(std::uint64_t id) {
-  for (auto& r : S().runners)
-    if (r->id == id) return r.get();
-  return nullptr;
+SequenceRunner* Find(std::uint32_t slot, std::uint32_t gen) {
+  const auto& slots = S().slots;
+  if (slot == 0 || slot >= slots.size() || slots[slot].gen != gen) return nullptr;
+  return slots[slot].runner;
+}
+
+// Frames in size classes of 64 bytes up to 4 KB, each class a free list threaded through its
+// blocks; larger frames go to the heap. Blocks are kept for the life of the program.
+struct FramePool {
+  static constexpr std::size_t kGrain = 64;
+  static constexpr std::size_t kClasses = 64;
+  struct Block {
+    Block* next;
+  };
+  std::array<Block*, kClasses> free{};
+};
+
+FramePool& Frames() {
+  static FramePool* pool = new FramePool;  // never destroyed: frames may end after static teardown
+  return *pool;
 }
 
 }  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+  const std::size_t cls = (size + FramePool::kGrain - 1) / FramePool::kGrain;
+  if (cls >= FramePool::kClasses) return ::operator new(size);
+  FramePool& pool = Frames();
+  if (FramePool::Block* b = pool.free[cls]) {
+    CASTLE_UNPOISON(b + 1, cls * FramePool::kGrain - sizeof(FramePool::Block));
+    pool.free[cls] = b->next;
+    return b;
+  }
+  return ::operator new(cls* FramePool::kGrain);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t cls = (size + FramePool::kGrain - 1) / FramePool::kGrain;
+  if (cls >= FramePool::kClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  FramePool& pool = Frames();
+  auto* b = static_cast<FramePool::Block*>(frame);
+  b->next = pool.free[cls];
+  pool.free[cls] = b;
+  // A frame used after it ended trips the sanitizer; the link stays readable so the leak checker
+  // still sees every kept block.
+  CASTLE_POISON(b + 1, cls * FramePool::kGrain - sizeof(FramePool::Block));
+}
 
 // ---- Sequence -------------------------------------------------------------------------------
 
@@ -204,33 +321,29 @@ void WaitRealMillis::await_suspend(std::coroutine_handle<>) const {
   r.amount = std::clamp<std::int64_t>(millis, 0, kMaxMillis) * Time::kRealUnitsPerMilli;
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<>) const {
+void detail::WaitForCondition(ConditionRef condition, bool resumeOn) {
   SequenceRunner& r = Waiting(WaitKind::Condition);
   r.condition = condition;
-  r.conditionValue = true;
-}
-
-void WaitWhile::await_suspend(std::coroutine_handle<>) const {
-  SequenceRunner& r = Waiting(WaitKind::Condition);
-  r.condition = condition;
-  r.conditionValue = false;
+  r.conditionValue = resumeOn;
 }
 
 // ---- scheduler ------------------------------------------------------------------------------
 
 bool SequenceHandle::IsRunning() const {
-  SequenceRunner* r = id_ ? Find(id_) : nullptr;
+  SequenceRunner* r = Find(slot_, gen_);
   return r && !r->done;
 }
 
 void SequenceHandle::Stop() const {
-  if (SequenceRunner* r = id_ ? Find(id_) : nullptr) Cancel(*r);
+  if (SequenceRunner* r = Find(slot_, gen_)) Cancel(*r);
 }
 
-SequenceHandle Sequences::StartFree(Sequence sequence) { return Launch(std::move(sequence), nullptr, false); }
+SequenceHandle Sequences::StartFree(Sequence sequence) {
+  return Launch(Acquire().release(), std::move(sequence), nullptr, false);
+}
 
 SequenceHandle Sequences::Start(Component* owner, Sequence sequence, bool stopOnDeactivate) {
-  return Launch(std::move(sequence), owner, stopOnDeactivate);
+  return Launch(Acquire().release(), std::move(sequence), owner, stopOnDeactivate);
 }
 
 void Sequences::Link(SequenceRunner* runner, Component* owner) {
@@ -336,7 +449,8 @@ void Sequences::Phases::Compact() {
     if (s.runners[i]->done && !s.runners[i]->running) {
       Unlink(s.runners[i].get());
       Destroy(*s.runners[i]);
-      s.spare.push_back(std::move(s.runners[i]));
+      FreeSlot(*s.runners[i]);
+      Recycle(std::move(s.runners[i]));
     } else {
       if (out != i) s.runners[out] = std::move(s.runners[i]);
       ++out;
@@ -350,6 +464,7 @@ void Sequences::Phases::Clear() {
   for (auto& r : s.runners) {
     Unlink(r.get());
     Destroy(*r);
+    FreeSlot(*r);
   }
   s.runners.clear();
   s.spare.clear();

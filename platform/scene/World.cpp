@@ -95,10 +95,25 @@ void World::Attach(GameObject* owner, std::unique_ptr<Component> component, bool
   if (!owner->Alive()) c->MarkDead();
   owner->components_.push_back(std::move(component));
   all_.push_back(c);
+  ListByType(c);
   if (updates) updaters_.push_back(c);
   if (lateUpdates) lateUpdaters_.push_back(c);
   if (fixedUpdates) fixedUpdaters_.push_back(c);
   if (!owner->awakePending_ && owner->activeInHierarchy_ && owner->Alive()) Activate(c);
+}
+
+// Listed under its concrete type, so type searches cost the matching components only.
+void World::ListByType(Component* c) {
+  const std::type_index type(typeid(*c));
+  auto found = typeLookup_.find(type);
+  if (found == typeLookup_.end()) {
+    types_.push_back(std::make_unique<TypeEntry>(type));
+    found = typeLookup_.emplace(type, types_.back().get()).first;
+  }
+  TypeEntry& entry = *found->second;
+  if (entry.members.empty()) ++typeEpoch_;  // a type to test again for the searches
+  entry.members.push_back(c);
+  ++entry.added;
 }
 
 // ---- activation ------------------------------------------------------------------------------
@@ -160,15 +175,16 @@ void World::PropagateActive(GameObject* go) {
 
 void World::DetachFromParentOrScene(GameObject* go) {
   if (go->parent_) {
-    std::erase(go->parent_->children_, go);
+    go->parent_->children_.remove(go);
     go->parent_ = nullptr;
   } else if (go->scene_) {
-    std::erase(go->scene_->roots_, go);
+    go->scene_->roots_.remove(go);
   }
 }
 
 void World::MarkDestroyed(GameObject* go) {
   go->MarkDead();
+  if (go->pool_) go->pool_->Forget(go);
   go->destroyQueued_ = true;
   for (auto& c : go->components_) {
     if (c->Alive()) {
@@ -201,7 +217,7 @@ void World::DontDestroyOnLoad(GameObject* go) {
   while (go->parent_) go = go->parent_;  // the whole tree is kept
   Scene* kept = SceneManager::KeptScene();
   if (go->scene_ == kept) return;
-  if (go->scene_) std::erase(go->scene_->roots_, go);
+  if (go->scene_) go->scene_->roots_.remove(go);
   go->scene_ = kept;
   kept->roots_.push_back(go);
 }
@@ -252,6 +268,7 @@ void World::Phases::RunDestruction() {
   // Drop every dead component from the phase lists before the memory goes.
   auto dead = [](Component* c) { return !c->Alive(); };
   std::erase_if(all_, dead);
+  for (auto& type : types_) std::erase_if(type->members, dead);
   std::erase_if(updaters_, dead);
   std::erase_if(lateUpdaters_, dead);
   std::erase_if(fixedUpdaters_, dead);
@@ -321,6 +338,7 @@ void World::Phases::Reset() {
   Sequences::Phases::Clear();  // while every owner is still in memory
   objects_.clear();
   all_.clear();
+  for (auto& type : types_) type->members.clear();
   updaters_.clear();
   lateUpdaters_.clear();
   fixedUpdaters_.clear();

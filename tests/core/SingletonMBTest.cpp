@@ -14,6 +14,8 @@ struct Foo : SingletonMB<Foo> {
   void OnDestroySpecific() override { ++g_destroyedSpecific; }
 };
 
+struct Other : eng::Component {};
+
 namespace outer {
 struct Bar : SingletonMB<Bar> {};
 }  // namespace outer
@@ -78,6 +80,24 @@ TEST_F(SingletonMBTest, QuittingIsSetByQuitAndClearedByReset) {
   EXPECT_TRUE(Foo::applicationIsQuitting());
   eng::Engine::Reset();
   EXPECT_FALSE(Foo::applicationIsQuitting());
+}
+
+TEST_F(SingletonMBTest, AMissIsForgottenWhenTheManagerIsAddedOrActivated) {
+  EXPECT_EQ(Foo::Instance(), nullptr);
+  EXPECT_EQ(Foo::Instance(), nullptr);                     // remembered miss
+  eng::CreateGameObject("banner")->AddComponent<Other>();  // another type added: still no manager
+  EXPECT_EQ(Foo::Instance(), nullptr);
+  eng::GameObject* holder = eng::CreateGameObject("tower");
+  holder->SetActive(false);
+  Foo* tower = holder->AddComponent<Foo>();
+  EXPECT_EQ(Foo::Instance(), nullptr);  // inactive: not the instance, but it may become so
+  holder->SetActive(true);
+  EXPECT_EQ(Foo::Instance(), tower);
+  eng::Destroy(holder);
+  EXPECT_EQ(Foo::Instance(), nullptr);
+  eng::Engine::Frame();
+  Foo* next = eng::CreateGameObject("tower2")->AddComponent<Foo>();
+  EXPECT_EQ(Foo::Instance(), next);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // Counts heap allocations while the frame runs: tweens alone, then a battle-like frame. The replaced operator
 // new counts only while a test turns counting on; everywhere else in this program it is plain malloc and
-// free.
+// free. The libraries that call malloc themselves are counted through their own allocator hooks: Recast's,
+// Detour's and SQLite's.
+#include <DetourAlloc.h>
+#include <RecastAlloc.h>
+#include <sqlite3.h>
+
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -32,6 +37,42 @@ void* AllocateOrThrow(std::size_t size) {
   if (void* p = Allocate(size)) return p;
   throw std::bad_alloc();
 }
+
+void Count() {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+void* NavAllocate(std::size_t size) {
+  Count();
+  return std::malloc(size);
+}
+void* DetourAllocate(std::size_t size, dtAllocHint) { return NavAllocate(size); }
+void* RecastAllocate(std::size_t size, rcAllocHint) { return NavAllocate(size); }
+void NavFree(void* p) { std::free(p); }
+
+// SQLite's own allocator, wrapped: every allocation and growth counts.
+sqlite3_mem_methods g_sqliteDefault;
+void* SqliteMalloc(int size) {
+  Count();
+  return g_sqliteDefault.xMalloc(size);
+}
+void* SqliteRealloc(void* p, int size) {
+  Count();
+  return g_sqliteDefault.xRealloc(p, size);
+}
+
+// Installed before main, so before SQLite initialises itself on the first store opened.
+struct CountingHooks {
+  CountingHooks() {
+    dtAllocSetCustom(DetourAllocate, NavFree);
+    rcAllocSetCustom(RecastAllocate, NavFree);
+    sqlite3_config(SQLITE_CONFIG_GETMALLOC, &g_sqliteDefault);
+    static sqlite3_mem_methods wrapped = g_sqliteDefault;
+    wrapped.xMalloc = SqliteMalloc;
+    wrapped.xRealloc = SqliteRealloc;
+    if (sqlite3_config(SQLITE_CONFIG_MALLOC, &wrapped) != SQLITE_OK) std::abort();
+  }
+} g_countingHooks;
 
 }  // namespace
 
@@ -125,20 +166,36 @@ TEST_F(TweenAllocTest, RunningTweensAllocateNothingPerFrame) {
 
 namespace {
 
-// An idle component that also runs a looping timed sequence, like most of the battle's units.
+// An idle component that also runs a looping timed sequence, like most of the battle's units, and now and
+// then starts short sequences that wait on a condition: a member one and a lambda one.
 class Marcher : public Component {
  public:
   int steps = 0;
+  int watched = 0;
   void Start() override { StartCoroutine(March()); }
-  void Update() override { transform().Translate({0.0f, 0.0f, 0.001f}); }
+  void Update() override {
+    transform().Translate({0.0f, 0.0f, 0.001f});
+    if (++frames_ % 4 == 0) {
+      StartCoroutine(Watch(steps + 1));
+      StartCoroutine([this, from = steps]() -> Sequence {
+        co_await WaitUntil{[this, from] { return steps > from; }};
+        ++watched;
+      });
+    }
+  }
 
  private:
+  int frames_ = 0;
   Sequence March() {
     for (;;) {
       co_await WaitFrames{1};
       ++steps;
       co_await WaitGameSeconds{0.05f};
     }
+  }
+  Sequence Watch(int until) {
+    co_await WaitUntil{[this, until] { return steps >= until; }};
+    ++watched;
   }
 };
 
@@ -178,5 +235,6 @@ TEST_F(FrameAllocTest, ABattleLikeFrameAllocatesNothingInItsSteadyState) {
   counting = false;
   EXPECT_EQ(allocations.load(), 0);
   EXPECT_GT(marchers.front()->steps, 20);
+  EXPECT_GT(marchers.front()->watched, 20);
   EXPECT_GT(Physics::TouchingPairCount(), 0);
 }
