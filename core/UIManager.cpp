@@ -62,7 +62,12 @@ int UIManager::Coins() { return DataManager::Coins(); }
 void UIManager::SetCoins(int value) { DataManager::SetCoins(value); }
 
 float UIManager::YawOf(const eng::GameObject& turret) {
-  const float yaw = std::fmod(turret.transform().localEulerAngles().y, 360.0f);
+  // The heading of the local forward axis: Euler angles read back from a rotation may trade a
+  // yaw above 90 degrees for a flipped pitch and roll. Rounded to 1e-4 degrees, so a yaw set to
+  // 100 reads 100 and not 99.99999.
+  const glm::vec3 forward = turret.transform().localRotation * glm::vec3(0.0f, 0.0f, 1.0f);
+  float yaw = glm::degrees(std::atan2(forward.x, forward.z));
+  yaw = std::round(yaw * 1e4f) / 1e4f;
   return yaw < 0.0f ? yaw + 360.0f : yaw;
 }
 
