@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/AudioManager.h"
+#include "core/DataManager.h"
 #include "core/UIManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -154,7 +155,7 @@ void BuildHud(GameObject& flowController) {
   auto* pop = icon->gameObject()->AddComponent<eng::Animator>();
   pop->SetController(Clips({{"Idle", 1.0f}, {"CoinMeterPop", 0.25f}}));
   ui::Text* value = Label(Widget("Value", coins, {0.5f, 0.5f}, {10.0f, 0.0f}, {200.0f, 80.0f})->gameObject(),
-                          "0", 56, ui::Alignment::MiddleRight);
+                          std::to_string(DataManager::Coins()), 56, ui::Alignment::MiddleRight);
   hud->CoinIndicaterImage = icon;
   hud->CoinAnim = pop;
   hud->CoinValue = value;

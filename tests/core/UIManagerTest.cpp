@@ -61,6 +61,10 @@ class HudTest : public CleanWorld {
                                 root.AddComponent<eng::ui::Image>()->color = {0.1f, 0.2f, 0.3f, 1};
                                 eng::CreateGameObject("Text", &root)->AddComponent<eng::ui::Text>();
                               }});
+    eng::Templates::Register({"Coin", [](eng::GameObject& root) {
+                                root.AddComponent<eng::ui::RectTransform>();
+                                root.AddComponent<eng::ui::Image>();
+                              }});
     eng::Templates::Register({"Alert", [](eng::GameObject& root) {
                                 root.AddComponent<eng::ui::RectTransform>();
                                 root.AddComponent<eng::ui::Text>();
@@ -85,6 +89,7 @@ class HudTest : public CleanWorld {
     hud = root->AddComponent<UIManager>();
     hud->HighlightedText = "Banner";
     hud->AlertText = "Alert";
+    hud->CoinImage = "Coin";
     hud->ImageColorType = {{1, 0, 0, 1}, {1, 0.5f, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     hud->TextColorType = {{1, 1, 1, 1}, {0, 0, 0, 1}};
     hud->HighlightImage = eng::CreateGameObject("Flash", root)->AddComponent<eng::ui::Image>();
@@ -327,6 +332,29 @@ TEST_F(HudTest, OverlappingAlertsEachHideTheirOwnClone) {
   Frames(61);
   EXPECT_FALSE(first);
   EXPECT_TRUE(second);
+}
+
+TEST_F(HudTest, AFlyingCoinLandsBesideTheCounterPopsItAndGoes) {
+  Build();
+  eng::GameObject* counter = eng::CreateGameObject("Counter", hud->gameObject());
+  counter->AddComponent<eng::ui::RectTransform>();
+  eng::GameObject* icon = eng::CreateGameObject("Icon", counter);
+  hud->CoinIndicaterImage = icon->AddComponent<eng::ui::RectTransform>();
+  auto controller = std::make_shared<eng::AnimatorController>();
+  controller->states = {{"Idle", 1, true, 1, {}}, {"CoinMeterPop", 0.25f, false, 1, {}}};
+  hud->CoinAnim = icon->AddComponent<eng::Animator>();
+  hud->CoinAnim->SetController(controller);
+  hud->Animate_Coin();
+  ASSERT_EQ(counter->childCount(), 2);
+  eng::Handle<eng::GameObject> coin = counter->GetChild(1);
+  Frames(59);
+  EXPECT_TRUE(hud->CoinAnim->IsInState("Idle"));
+  Frames(1);  // 1 s
+  EXPECT_EQ(coin->GetComponent<eng::ui::RectTransform>()->anchoredPosition, glm::vec2(-40, 0));
+  EXPECT_TRUE(hud->CoinAnim->IsInState("CoinMeterPop"));
+  EXPECT_FLOAT_EQ(coin->GetComponent<eng::ui::Image>()->color.a, 0.0f);  // faded out by 0.9 s
+  Frames(60);
+  EXPECT_FALSE(coin);
 }
 
 }  // namespace
