@@ -85,6 +85,9 @@ class UIManager : public eng::Component {
   void Start() override;
   void OnApplicationQuit() override;
 
+  // Starts the battle: the game UI and joystick, the menus away, the click, then the defence card
+  // offer (or, on a level already attempted outside the wave-level mode, the battle at once).
+  // Does nothing more while onboarding runs: onboarding starts the battle itself.
   void PlayButton();
   // Message for WaitTime seconds, then it slides down and fades. A type outside the four styles
   // keeps the template's colours.
@@ -94,18 +97,22 @@ class UIManager : public eng::Component {
   }
   // The turn-around warning while the turret's yaw is below 100 degrees; run it owned by the HUD.
   eng::Sequence ShowWarning();
-  void OnWarningButtonClick();
+  void OnWarningButtonClick();  // turns the weapon to CamOnWarning (nothing while none exists)
+  // A 0.5 s red flash; hits during a flash do not restart it.
   void HighlightRed();
+  // Coins earned in battle: this battle's count, the stored coins (clamped) and the counter.
   void AddCoins(int Value);
-  void ForceUpdateCoins();
-  void CoinMutiply(int mul);
-  void Animate_Coin();
-  void SetSlider(float FillValue);  // 0..1
-  void HideMenus();
-  void ShowMenus();
+  void ForceUpdateCoins();          // this battle's count back to 0; the counter shows the stored coins
+  void CoinMutiply(int mul);        // multiplies this battle's coins and adds the product to the store
+  void Animate_Coin();              // a coin flies from Coin3d's screen point to the counter
+  void SetSlider(float FillValue);  // the level bar's fill, 0..1, in the revamp mode only
+  void HideMenus();                 // the play button and the upgrade panel slide away over 1 s
+  void ShowMenus();                 // and back
+  // An alert clone for WaitTime seconds; it plays its hide state, then goes 1 s later.
   void ShowAlertText(const std::string& Message, float WaitTime);
-  void OnFadeIn();
-  void OnFadeOut();
+  void OnFadeIn();   // shows FadeObject and plays its "FadeIn"
+  void OnFadeOut();  // hides FadeObject 2 s later
+  // The hidden cheat: when enabled remotely, every tap from the 15th wins the level and pays 10000.
   void OnCheatCalled();
   // Game seconds, then the win (GameManager::OnGameWin) or the loss (GameEvents::GameLost).
   void ShowGameWinPanel(float time);
