@@ -1,5 +1,7 @@
 #include "content/Scenes.h"
 
+#include "content/Hud.h"
+
 #include "core/GameManager.h"
 #include "core/InGameEditor.h"
 #include "core/LevelMapController.h"
@@ -79,7 +81,7 @@ void BuildGamePlay(eng::Scene&) {
   auto* manager = flow->AddComponent<GameManager>();
   manager->Theme = 1;
   manager->ShouldShowTextOnLevelStart = false;
-  eng::CreateGameObject("UIManager")->AddComponent<UIManager>();
+  BuildHud(*flow);
 }
 
 void BuildGameVisuals(eng::Scene&) {
