@@ -21,7 +21,7 @@ class Engine {
   // The application-quit notification, once: every component's OnApplicationQuit, the quit
   // listeners, then the store is flushed.
   static void Quit();
-  static bool IsQuitting();
+  static bool IsQuitting();                            // Quit has begun; false again after Reset
   static void OnQuit(std::function<void()> listener);  // kept across resets
 
   // Returns the whole world to its start state: objects, scenes, sequences, time, statics.
