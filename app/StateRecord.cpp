@@ -34,7 +34,7 @@ eng::trace::Record StateRecord() {
   auto& store = r["store"];
   store = nlohmann::ordered_json::object();
   for (const auto& [key, value] : eng::Store().Entries())
-    std::visit([&](const auto& v) { store[key] = v; }, value);
+    std::visit([&store, &k = key](const auto& v) { store[k] = v; }, value);
   return r;
 }
 

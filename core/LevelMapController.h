@@ -15,8 +15,9 @@ class LevelMapController : public SingletonMB<LevelMapController> {
   std::shared_ptr<eng::AsyncOperation> GameVisualsAsync;  // the held-back scenery load, if any
   eng::Scene* GameVisuals = nullptr;                      // looked up on each return to the map
   eng::Scene* GamePlay = nullptr;
-  eng::Handle<eng::GameObject> _mapCamera;                     // content: the map's camera
-  std::vector<eng::Handle<eng::GameObject>> _LevelMapObjects;  // content: hidden during battles
+  eng::Handle<eng::GameObject> _mapCamera;  // content: the map's camera
+  // content: hidden during battles; the game's own name, letter for letter
+  std::vector<eng::Handle<eng::GameObject>> _LevelMapObjects;  // NOLINT(bugprone-reserved-identifier)
 
   void Start() override;
 

@@ -329,8 +329,9 @@ eng::Sequence UIManager::ProgressionCountUp() {
   };
   show(target - 10.0f);
   co_await eng::WaitGameSeconds{2.5f};
-  for (float value = target - 10.0f; value <= target; value += 1.0f) {
-    show(value);
+  // Counted in whole steps, so the last value shown is the target itself.
+  for (int step = 0; step <= 10; ++step) {
+    show(step == 10 ? target : target - 10.0f + static_cast<float>(step));
     co_await eng::WaitGameSeconds{0.05f};
   }
 }

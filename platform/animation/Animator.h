@@ -37,26 +37,27 @@ class Animator : public Component {
   void SetController(std::shared_ptr<const AnimatorController> controller);
   const AnimatorController* controller() const { return controller_.get(); }
 
+  // Parameters by name; see above for a name it does not have.
   void SetBool(std::string_view name, bool value);
   bool GetBool(std::string_view name) const;
   void SetFloat(std::string_view name, float value);
   float GetFloat(std::string_view name) const;
   void SetInteger(std::string_view name, int value);
   int GetInteger(std::string_view name) const;
-  void SetTrigger(std::string_view name);  // stays set until a transition consumes it
-  void ResetTrigger(std::string_view name);
+  void SetTrigger(std::string_view name);    // stays set until a transition consumes it
+  void ResetTrigger(std::string_view name);  // clears it unconsumed
 
   // Enters the state at once, from time 0 (a state already playing restarts). An unknown name
   // logs a warning naming it and changes nothing.
   void Play(std::string_view stateName);
 
-  const std::string& GetCurrentStateName() const;  // empty without a state
-  bool IsInState(std::string_view stateName) const;
+  const std::string& GetCurrentStateName() const;    // empty without a state
+  bool IsInState(std::string_view stateName) const;  // false without a state
   // Passes of the current clip: 0.5 is half-way through the first, 2.25 a quarter into the
   // third; a clip that does not loop holds at 1 once it has ended.
   float GetNormalizedTime() const;
 
-  void Update() override;
+  void Update() override;  // transitions, then the clip and its events (see above)
 
  private:
   struct Parameter {

@@ -73,7 +73,7 @@ class AnimatorController {
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;  // checked in order; the first that holds fires
 
-  const AnimatorState* FindState(std::string_view name) const;
+  const AnimatorState* FindState(std::string_view name) const;  // nullptr when unknown
 
   // Reads the object described above. Every fault logs an error naming `where` and the field;
   // a state without a name, a repeated state, a transition naming an unknown state or a

@@ -24,7 +24,7 @@ class BakedClipPlayer : public Component {
 
   // Takes the clips; when none is playing yet, clip 0 starts.
   void SetClips(std::vector<BakedClip> clips);
-  const std::vector<BakedClip>& Clips() const { return clips_; }
+  const std::vector<BakedClip>& Clips() const { return clips_; }  // in content order
   int ClipCount() const { return static_cast<int>(clips_.size()); }
 
   // Switches to the clip from time 0. The clip already playing goes on from where it is, unless
@@ -38,7 +38,7 @@ class BakedClipPlayer : public Component {
   float NormalizedTime() const;
   bool IsPlaying() const;  // a clip is playing and has not ended
 
-  void Update() override;
+  void Update() override;  // advances the clip by deltaTime * speed (never backwards)
 
   // Reads the list above; a clip that is not an object is kept as a 1 s clip so indices still
   // match the file, and a length not above 0 reads as 1. Errors name `where`.

@@ -13,7 +13,7 @@ class AudioClips {
  public:
   static constexpr float kDefaultLength = 1.0f;
 
-  static void Set(std::string name, float seconds);
+  static void Set(std::string name, float seconds);  // adds or replaces one, unchecked
   // Adds or replaces every entry of the object; an entry that is not a number above 0 logs an
   // error naming `where` and is left out.
   static void Load(const nlohmann::json& json, std::string_view where);
@@ -22,7 +22,7 @@ class AudioClips {
   static bool LoadFile(std::string_view relativePath);
 
   static bool Has(std::string_view name);
-  static float Length(std::string_view name);
+  static float Length(std::string_view name);  // seconds; unlisted: 1 s and a warning, once per name
 };
 
 }  // namespace eng

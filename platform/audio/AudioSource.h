@@ -25,19 +25,19 @@ class AudioSource : public Component {
   float pitch = 1.0f;   // playback speed; applies to the time played since the last call
   bool loop = false;
 
-  void Play();  // from the start, a clip already playing too
-  void Pause();
-  void UnPause();
-  void Stop();
+  void Play();             // from the start, a clip already playing too
+  void Pause();            // keeps the place; nothing unless playing
+  void UnPause();          // goes on from the place; nothing unless paused
+  void Stop();             // back to the start
   bool isPlaying() const;  // playing and not paused
   float time() const;      // seconds into the clip
 
   // Plays a clip over whatever this source plays, without changing its state.
   void PlayOneShot(std::string_view oneShotClip, float volumeScale = 1.0f);
-  // A clip that is not tied to any source.
+  // A clip that is not tied to any source; traced like Play, position and volume unused headless.
   static void PlayClipAtPoint(std::string_view clipName, const glm::vec3& position, float clipVolume = 1.0f);
 
-  void OnDisable() override;
+  void OnDisable() override;  // stops
 
  private:
   enum class State { Stopped, Playing, Paused };

@@ -29,8 +29,8 @@ class FeedbackPlayer : public Component {
   // The first set of that name; an unknown name logs a warning naming it.
   void Play(std::string_view setName);
 
-  const FeedbackSet* lastPlayed() const;  // nullptr before any
-  int playCount() const { return playCount_; }
+  const FeedbackSet* lastPlayed() const;        // nullptr before any
+  int playCount() const { return playCount_; }  // sets this player has played
 
   // Reads the list above; an entry that is not an object, or has no name, logs an error naming
   // `where` and is left out.

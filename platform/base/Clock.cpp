@@ -61,8 +61,8 @@ CivilTime ToCivil(std::int64_t ticks) {
 }
 
 std::int64_t FromCivil(const CivilTime& c) {
-  const date::sys_days day{date::year{c.year} / static_cast<unsigned>(c.month) /
-                           static_cast<unsigned>(c.day)};
+  const date::sys_days day{date::year{c.year} / date::month{static_cast<unsigned>(c.month)} /
+                           date::day{static_cast<unsigned>(c.day)}};
   const std::int64_t days = day.time_since_epoch().count() + kUnixEpochTicks / kTicksPerDay;
   return days * kTicksPerDay + c.hour * kTicksPerHour + c.minute * kTicksPerMinute +
          c.second * kTicksPerSecond + c.ticksOfSecond;

@@ -39,6 +39,7 @@ struct CivilTime {
   friend bool operator==(const CivilTime&, const CivilTime&) = default;
 };
 
+// Calendar fields (UTC, or local when given local ticks) of an instant in ticks.
 CivilTime ToCivil(std::int64_t ticks);
 // The fields must name a real date and time; month and day are not normalised.
 std::int64_t FromCivil(const CivilTime& civil);
@@ -52,27 +53,28 @@ std::string FormatIso8601(std::int64_t ticks);
 
 class Clock {
  public:
-  Clock();
+  Clock();  // reads 2026-01-01T12:00:00Z, zone UTC
 
   // The clock now reads `ticks` (UTC) and advances from there.
   void SetUtcNow(std::int64_t ticks);
-  std::int64_t UtcNow() const { return start_ + elapsed_; }
-  void Advance(std::int64_t ticks) { elapsed_ += ticks; }
+  std::int64_t UtcNow() const { return start_ + elapsed_; }  // ticks since 0001-01-01, UTC
+  void Advance(std::int64_t ticks) { elapsed_ += ticks; }    // moves the clock on by `ticks`
 
-  // An IANA zone name ("Europe/Berlin"). An unknown name logs an error and keeps the zone.
+  // An IANA zone name ("Europe/Berlin"). An unknown name logs an error, keeps the zone and
+  // returns false.
   bool SetZone(std::string_view ianaName);
-  std::string ZoneName() const { return zoneName_; }
+  std::string ZoneName() const { return zoneName_; }  // "UTC" until a zone is set
 
   // Local wall time of a UTC instant, by the zone's rules including daylight saving.
   std::int64_t ToLocal(std::int64_t utcTicks) const;
-  std::int64_t LocalNow() const { return ToLocal(UtcNow()); }
+  std::int64_t LocalNow() const { return ToLocal(UtcNow()); }  // ToLocal(UtcNow())
   // The UTC instant of a local wall time. A time skipped by a spring-forward gap is read with
   // the offset in force before the gap (02:30 in a 02:00->03:00 gap becomes 03:30 local); a
   // time repeated by an autumn overlap gives its first occurrence.
   std::int64_t ToUniversal(std::int64_t localTicks) const;
 
   // The machine's real clock and zone; only the windowed front end calls these.
-  static std::int64_t MachineUtcNow();
+  static std::int64_t MachineUtcNow();   // ticks since 0001-01-01, UTC
   static std::string MachineZoneName();  // "UTC" when the machine's zone can't be found
 
  private:

@@ -11,8 +11,9 @@ namespace eng {
 // sequence for a seed is fixed and must never change, or saved seeds replay differently.
 class Random {
  public:
-  Random();
+  Random();  // seeded with 1
 
+  // Restarts the sequence of that seed; the script is kept.
   void Seed(std::uint64_t seed);
 
   // Uniform in [minInclusive, maxExclusive), without bias. When maxExclusive <= minInclusive it
@@ -28,7 +29,7 @@ class Random {
   // replaces that kind's queue.
   void ScriptInts(std::deque<int> values);
   void ScriptFloats(std::deque<float> values);
-  void ClearScript();
+  void ClearScript();  // drops both queues
 
  private:
   std::uint32_t Next();

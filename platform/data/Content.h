@@ -17,7 +17,7 @@ namespace eng::content {
 // The CASTLE_ASSETS environment variable when set, else the build tree's assets folder; a
 // folder given to SetAssetsDir wins over both. SetAssetsDir({}) drops it again.
 std::filesystem::path AssetsDir();
-void SetAssetsDir(std::filesystem::path dir);
+void SetAssetsDir(std::filesystem::path dir);  // not checked: a missing folder fails at LoadJson
 
 // Reads and parses a file, relative to AssetsDir() unless the path is absolute. A missing or
 // unreadable file, or text that is not JSON, logs an error and gives nullopt.
@@ -39,16 +39,17 @@ class Reader {
 
   // False when there is no object behind the reader (missing, or of the wrong type).
   bool Valid() const { return object_ != nullptr; }
-  bool Has(std::string_view key) const;
-  const std::string& Where() const { return where_; }
+  bool Has(std::string_view key) const;                // the field is present, of any type
+  const std::string& Where() const { return where_; }  // the name used in this reader's errors
   // The field's JSON, or nullptr when it (or this object) is missing.
   const nlohmann::json* Find(std::string_view key) const;
 
-  int Int(std::string_view key, int def) const;        // JSON integers in the 32-bit range only
-  float Float(std::string_view key, float def) const;  // any JSON number
-  bool Bool(std::string_view key, bool def) const;
-  std::string String(std::string_view key, std::string def) const;
+  int Int(std::string_view key, int def) const;                     // JSON integers in the 32-bit range only
+  float Float(std::string_view key, float def) const;               // any JSON number
+  bool Bool(std::string_view key, bool def) const;                  // JSON booleans only
+  std::string String(std::string_view key, std::string def) const;  // JSON strings only
 
+  // Int, Float, Bool or String by the type of the default.
   template <class T>
   T Get(std::string_view key, T def) const {
     if constexpr (std::is_same_v<T, int>) {

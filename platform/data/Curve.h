@@ -22,9 +22,9 @@ struct CurveKey {
 
 class Curve {
  public:
-  Curve() = default;  // no keys: evaluates to 0
-  Curve(std::initializer_list<CurveKey> keys);
-  explicit Curve(std::vector<CurveKey> keys);  // sorted by time; keys at equal times keep their order
+  Curve() = default;                            // no keys: evaluates to 0
+  Curve(std::initializer_list<CurveKey> keys);  // sorted by time, as below
+  explicit Curve(std::vector<CurveKey> keys);   // sorted by time; keys at equal times keep their order
 
   // A straight line from (t0, v0) to (t1, v1), held flat outside.
   static Curve Linear(float t0, float v0, float t1, float v1);
@@ -34,9 +34,11 @@ class Curve {
   // error naming `where` and is left out; a non-array gives an empty curve and an error.
   static Curve FromJson(const nlohmann::json& json, std::string_view where);
 
+  // The value at `time`: 0 with no keys; outside the keys the nearer end key's value (a NaN time
+  // reads the first key's).
   float Evaluate(float time) const;
 
-  const std::vector<CurveKey>& Keys() const { return keys_; }
+  const std::vector<CurveKey>& Keys() const { return keys_; }  // sorted by time
   bool Empty() const { return keys_.empty(); }
 
  private:

@@ -12,7 +12,9 @@ namespace eng::json_value {
 // who wrote 2.5 for a count.
 std::string Describe(const nlohmann::json& value);
 
-// Integers must be JSON integers within 32 bits; floats accept any number within float range.
+// Integers must be JSON integers within 32 bits; floats accept any number within float range;
+// booleans and strings only their own JSON type. A value that does not fit gives nullopt and
+// sets `problem` ("should be an integer but is string"); one that fits leaves it alone.
 std::optional<int> ToInt(const nlohmann::json& value, std::string& problem);
 std::optional<float> ToFloat(const nlohmann::json& value, std::string& problem);
 std::optional<bool> ToBool(const nlohmann::json& value, std::string& problem);

@@ -27,18 +27,20 @@ struct Button {
   ObjectRef owner;
 };
 
+// Adds to the registry; an owned entry or button goes when its owner is destroyed.
 void AddEntry(std::string name, std::function<int()> get, std::function<void(int)> set,
               std::string group = {}, const Object* owner = nullptr);
 void AddButton(std::string label, std::function<void()> action, std::string group = {},
                const Object* owner = nullptr);
-void RemoveOwnedBy(const Object* owner);
+void RemoveOwnedBy(const Object* owner);  // owner must not be null
 
-// By name, or "GROUP/NAME"; the last one registered wins.
+// By name, or "GROUP/NAME"; the last live one registered wins; nullptr when none. The pointer
+// is valid until the registry next changes.
 const Entry* FindEntry(std::string_view path);
 const Button* FindButton(std::string_view path);
-std::vector<const Entry*> Entries();  // live ones, in registration order
-std::vector<const Button*> Buttons();
+std::vector<const Entry*> Entries();   // live ones, in registration order
+std::vector<const Button*> Buttons();  // live ones, in registration order
 
-void Clear();
+void Clear();  // removes every entry and button
 
 }  // namespace eng::editor

@@ -12,8 +12,8 @@ class Screen {
   static constexpr int kDefaultWidth = 1080;
   static constexpr int kDefaultHeight = 2340;
 
-  static int width();
-  static int height();
+  static int width();   // pixels; 1080 until the front end sets it
+  static int height();  // pixels; 2340 until the front end sets it
   // Set by the front end (a window at start and on resize); sizes below 1 read as 1.
   static void SetSize(int widthPixels, int heightPixels);
 
@@ -30,9 +30,9 @@ class Screen {
   // screen's own size until SetResolution (sizes below 1 read as 1); width() and height() keep
   // the screen's size, so the canvas and the touch coordinates do not change with it.
   static void SetResolution(int widthPixels, int heightPixels, bool fullScreen = true);
-  static int renderWidth();
-  static int renderHeight();
-  static bool fullScreen();
+  static int renderWidth();   // pixels
+  static int renderHeight();  // pixels
+  static bool fullScreen();   // true until SetResolution says otherwise
 };
 
 }  // namespace eng

@@ -134,7 +134,8 @@ float Navigation::PathLength(const glm::vec3& from, const glm::vec3& to) {
   int n = 0;
   s.query->findStraightPath(start, end, path, count, pts, nullptr, nullptr, &n, kMaxStraightPoints, 0);
   float length = 0.0f;
-  for (int i = 1; i < n; ++i) length += dtVdist(&pts[3 * (i - 1)], &pts[3 * i]);
+  for (const float* p = pts + 3; p < pts + 3 * static_cast<std::ptrdiff_t>(n); p += 3)
+    length += dtVdist(p - 3, p);
   return length;
 }
 

@@ -136,7 +136,8 @@ float CorridorLength(const dtCrowdAgent* ag) {
                                                     nullptr, nullptr, &n, kMaxStraightPoints, 0);
   if (dtStatusFailed(status) || n == 0) return -1.0f;
   float length = dtVdist(ag->npos, pts);
-  for (int i = 1; i < n; ++i) length += dtVdist(&pts[3 * (i - 1)], &pts[3 * i]);
+  for (const float* p = pts + 3; p < pts + 3 * static_cast<std::ptrdiff_t>(n); p += 3)
+    length += dtVdist(p - 3, p);
   return length;
 }
 
@@ -254,7 +255,7 @@ void Navigation::JoinCrowd(NavMeshAgent& agent) {
 bool Navigation::SetAgentDestination(NavMeshAgent& agent, const glm::vec3& pos) {
   State& s = S();
   dtPolyRef ref = 0;
-  float target[3];
+  float target[3] = {pos.x, pos.y, pos.z};
   if (s.mesh && !Project(pos, &ref, target)) return false;
   agent.destination_ = pos;
   agent.hasDestination_ = true;
@@ -365,7 +366,8 @@ void Navigation::Update() {
     const int last = ag->ncorners - 1;
     const bool finalApproach =
         last >= 0 && (ag->cornerFlags[last] & DT_STRAIGHTPATH_END) &&
-        dtVdist2DSqr(ag->npos, &ag->cornerVerts[3 * last]) < dtSqr(kFinalApproachRadii * ag->params.radius);
+        dtVdist2DSqr(ag->npos, ag->cornerVerts + 3 * static_cast<std::ptrdiff_t>(last)) <
+            dtSqr(kFinalApproachRadii * ag->params.radius);
     ag->params.updateFlags =
         finalApproach ? static_cast<unsigned char>(kSteering & ~DT_CROWD_OBSTACLE_AVOIDANCE) : kSteering;
     Transform& t = agent->transform();

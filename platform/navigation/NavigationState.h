@@ -62,7 +62,7 @@ struct State {
   bool built = false;                   // a build has run since the last reset
   std::uint64_t step = 1;               // crowd steps since the last reset, from 1
   std::vector<ObjectRef> sourceScratch;
-  std::vector<float> straightPoints = std::vector<float>(3 * kMaxStraightPoints);
+  std::vector<float> straightPoints = std::vector<float>(3 * static_cast<std::size_t>(kMaxStraightPoints));
 };
 
 State& S();

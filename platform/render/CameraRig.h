@@ -31,8 +31,8 @@ class CameraRig {
   static glm::vec3 WorldToViewport(const glm::vec3& world);
 
   // The virtual cameras' side.
-  static void Register(VirtualCamera* camera);
-  static std::uint64_t NextRaise();
+  static void Register(VirtualCamera* camera);  // held by handle, so a destroyed one drops out
+  static std::uint64_t NextRaise();             // a counter, larger for every later raise
 };
 
 }  // namespace eng

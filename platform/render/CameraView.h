@@ -13,7 +13,7 @@ struct CameraView {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   float fieldOfView = 60.0f;
 
-  glm::vec3 forward() const { return rotation * glm::vec3(0, 0, 1); }
+  glm::vec3 forward() const { return rotation * glm::vec3(0, 0, 1); }  // unit world direction
 
   // Perspective projection for a viewport of width / height = aspect: x and y are viewport
   // fractions (0..1 from the top-left, y down, as Screen and Input take them), z is the

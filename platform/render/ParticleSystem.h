@@ -23,8 +23,10 @@ class ParticleSystem : public Component {
 
   // Starts a cycle from 0; a system already playing goes on.
   void Play();
+  // Ends the cycle; StopEmittingAndClear also removes the particles alive (even when stopped).
   void Stop(StopBehavior behavior = StopBehavior::StopEmittingAndClear);
   void Clear() { cleared_ = true; }  // removes the particles alive; playing goes on
+  // Play came, and neither Stop nor the end of a cycle that does not loop since.
   bool isPlaying() const;
   bool isEmitting() const { return isPlaying() && emissionEnabled && emissionRate > 0.0f; }
   bool hasParticles() const;  // some particle would be on screen
@@ -34,8 +36,8 @@ class ParticleSystem : public Component {
   // its former parent moves or goes away.
   void Detach();
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnable() override;   // plays with playOnEnable
+  void OnDisable() override;  // stops and clears
 
  private:
   bool playing_ = false;  // Play was called and neither Stop nor the end of a cycle came since

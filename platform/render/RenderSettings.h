@@ -18,7 +18,7 @@ class RenderSettings {
   static float fogDensity;        // exponential modes, per world unit
   static glm::vec4 ambientLight;
 
-  static void Reset();
+  static void Reset();  // the defaults above
 };
 
 }  // namespace eng

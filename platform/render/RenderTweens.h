@@ -16,6 +16,7 @@ class VirtualCamera;
 
 class RenderTweens {
  public:
+  // To the end value over `duration` game seconds; an empty handle for a null target.
   static TweenHandle LightIntensity(Light* light, float to, float duration);
   static TweenHandle LightColor(Light* light, const glm::vec4& to, float duration);
   static TweenHandle RendererColor(Renderer* renderer, const glm::vec4& to, float duration);

@@ -24,11 +24,11 @@ class Renderer : public Component {
   // Materials by name, one per part of the mesh; the first is "the" material.
   std::vector<std::string> materials{"Default"};
 
-  const std::string& material() const {
+  const std::string& material() const {  // empty with no material
     static const std::string none;
     return materials.empty() ? none : materials.front();
   }
-  void SetMaterial(std::string name) {
+  void SetMaterial(std::string name) {  // replaces the first, adding it when there is none
     if (materials.empty()) materials.emplace_back();
     materials.front() = std::move(name);
   }

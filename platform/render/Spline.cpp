@@ -44,12 +44,12 @@ void Spline::SetPoints(std::vector<glm::vec3> localPoints) {
   cumulative_.clear();
   if (points_.size() < 2) return;
   const int segments = static_cast<int>(points_.size()) - 1;
-  cumulative_.reserve(static_cast<std::size_t>(segments * kSteps + 1));
+  cumulative_.reserve(static_cast<std::size_t>(segments) * kSteps + 1);
   cumulative_.push_back(0.0f);
   glm::vec3 previous = points_[0];
   for (int s = 0; s < segments; ++s) {
     for (int k = 1; k <= kSteps; ++k) {
-      const glm::vec3 p = Local(s, static_cast<float>(k) / kSteps);
+      const glm::vec3 p = Local(s, static_cast<float>(k) / static_cast<float>(kSteps));
       cumulative_.push_back(cumulative_.back() + glm::length(p - previous));
       previous = p;
     }
@@ -71,13 +71,13 @@ SplineSample Spline::Sample(float t) const {
     const auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), target);
     const int k = std::clamp(static_cast<int>(it - cumulative_.begin()) - 1, 0, segments * kSteps - 1);
     const float a = cumulative_[static_cast<std::size_t>(k)],
-                b = cumulative_[static_cast<std::size_t>(k + 1)];
+                b = cumulative_[static_cast<std::size_t>(k) + 1];
     const float within = b > a ? (target - a) / (b - a) : 0.0f;
     segment = k / kSteps;
-    u = (static_cast<float>(k % kSteps) + std::clamp(within, 0.0f, 1.0f)) / kSteps;
+    u = (static_cast<float>(k % kSteps) + std::clamp(within, 0.0f, 1.0f)) / static_cast<float>(kSteps);
   } else {
-    segment = std::min(static_cast<int>(t * segments), segments - 1);
-    u = t * segments - static_cast<float>(segment);
+    segment = std::min(static_cast<int>(t * static_cast<float>(segments)), segments - 1);
+    u = t * static_cast<float>(segments) - static_cast<float>(segment);
   }
   const glm::mat4 m = tf.localToWorldMatrix();
   SplineSample sample;

@@ -20,7 +20,7 @@ class Spline : public Component {
  public:
   // A point equal to the one before it counts once.
   void SetPoints(std::vector<glm::vec3> localPoints);
-  const std::vector<glm::vec3>& Points() const { return points_; }
+  const std::vector<glm::vec3>& Points() const { return points_; }  // local, repeats dropped
 
   // With no point: the object's position and forward; with one: that point.
   SplineSample Sample(float t) const;

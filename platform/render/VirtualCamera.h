@@ -24,15 +24,16 @@ class VirtualCamera : public Component {
   glm::vec3 followOffset{0.0f};
   Handle<GameObject> lookAt;
 
-  int priority() const { return priority_; }
-  void SetPriority(int priority);
-  const std::string& name() const { return gameObject()->name; }
+  int priority() const { return priority_; }                      // 10 by default
+  void SetPriority(int priority);                                 // also raises it among equal priorities
+  const std::string& name() const { return gameObject()->name; }  // its object's name, as traced
 
+  // Where it looks from now, follow and look-at applied.
   CameraView View() const;
   std::uint64_t raisedAt() const { return raisedAt_; }  // larger is more recent
 
-  void Awake() override;
-  void OnEnable() override;
+  void Awake() override;     // registers with the rig
+  void OnEnable() override;  // raises it among equal priorities
 
  private:
   int priority_ = 10;

@@ -151,7 +151,7 @@ class Pallimor {
   static void ShowInterstitial(std::function<void()> onComplete, bool ignoreConditions,
                                std::string_view interstitialType);
   // The consent screen closes at once: onComplete runs inside the call.
-  static void ShowGDPRSettings(std::function<void()> onComplete);
+  static void ShowGDPRSettings(const std::function<void()>& onComplete);
 
   // Every call so far, as {"op": ..., "args": {...}}, in order.
   static const std::vector<nlohmann::ordered_json>& Calls();

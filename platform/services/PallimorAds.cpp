@@ -69,7 +69,7 @@ void Pallimor::ShowInterstitial(std::function<void()> onComplete, bool ignoreCon
   }
 }
 
-void Pallimor::ShowGDPRSettings(std::function<void()> onComplete) {
+void Pallimor::ShowGDPRSettings(const std::function<void()>& onComplete) {
   RecordCall("ShowGDPRSettings", ordered_json::object());
   if (onComplete) onComplete();
 }

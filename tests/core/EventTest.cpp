@@ -171,7 +171,7 @@ TEST_F(EventTest, CallablesAreRemovedByOwnerAndKey) {
   Event<int, int>& event = GameEvents::OnEnemyDefeated;
   std::vector<std::string> got;
   auto record = [&got](std::string tag) {
-    return [&got, tag](int defeated, int total) {
+    return [&got, tag = std::move(tag)](int defeated, int total) {
       got.push_back(tag + std::to_string(defeated) + "/" + std::to_string(total));
     };
   };

@@ -136,8 +136,9 @@ TEST(Driver, AFolderIsNoScript) {
 TEST(Driver, ATraceThatCannotBeWrittenEndsTheRunWithStatusFour) {
   Driver d;
   const std::string script = d.WriteFile("long.txt", "frames 600\n");
-  for (const std::string to : {"--trace /dev/full", "--trace - > /dev/full"}) {
-    Outcome run = d.Run("--headless --save '" + d.SaveDir().string() + "' --script '" + script + "' " + to);
+  const std::string args = "--headless --save '" + d.SaveDir().string() + "' --script '" + script + "' ";
+  for (const char* to : {"--trace /dev/full", "--trace - > /dev/full"}) {
+    Outcome run = d.Run(args + to);
     EXPECT_EQ(run.exitCode, 4) << to;
     EXPECT_NE(run.stderrText.find("cannot write the trace"), std::string::npos) << run.stderrText;
   }

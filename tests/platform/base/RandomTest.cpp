@@ -25,8 +25,8 @@ TEST(Random, SequenceForASeedIsFixed) {
   // Worked out by hand from pcg32 seeded (42, stream 54), whose raw output starts
   // a15c02b7 7b47f409 ba1d3330 83d2f293; a change here breaks every saved seed.
   Random ints = Seeded(42);
-  std::vector<int> drawn;
-  for (int i = 0; i < 8; ++i) drawn.push_back(ints.Range(0, 1000));
+  std::vector<int> drawn(8);
+  for (int& d : drawn) d = ints.Range(0, 1000);
   EXPECT_EQ(drawn, (std::vector<int>{630, 481, 727, 514, 748, 796, 749, 504}));
 
   Random floats = Seeded(42);

@@ -208,7 +208,7 @@ TEST_F(StoreFolderTest, DamageThatExhaustsTheCheckIsMovedAside) {
   ASSERT_GT(sound.size(), 6u * 4096);
   // 40 bytes of 0xff over a cell of page 6, at the first place that shows the fault.
   std::string damaged;
-  for (std::size_t at = 5 * 4096; at + 40 <= 6 * 4096 && damaged.empty(); at += 4) {
+  for (std::size_t at = std::size_t{5} * 4096; at + 40 <= std::size_t{6} * 4096 && damaged.empty(); at += 4) {
     std::string bytes = sound;
     bytes.replace(at, 40, std::string(40, '\xff'));
     WriteAll(File(), bytes);

@@ -215,7 +215,8 @@ TEST_F(FrameAllocTest, ABattleLikeFrameAllocatesNothingInItsSteadyState) {
   std::vector<Marcher*> marchers;
   for (int i = 0; i < 100; ++i) {
     GameObject* unit = CreateGameObject("unit");
-    unit->transform().localPosition = {static_cast<float>(i % 10) * 2.0f - 9.0f, 0.0f, 40.0f + (i / 10)};
+    unit->transform().localPosition = {static_cast<float>(i % 10) * 2.0f - 9.0f, 0.0f,
+                                       40.0f + static_cast<float>(i / 10)};
     unit->AddComponent<SphereCollider>()->radius = 0.5f;
     unit->AddComponent<Rigidbody>()->isKinematic = true;
     marchers.push_back(unit->AddComponent<Marcher>());

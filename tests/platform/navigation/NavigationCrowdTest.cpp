@@ -63,6 +63,7 @@ TEST_F(NavigationCrowd, DenseFormationGathersAtTheGateWithoutUnitsInsideEachOthe
   MakeField();
   const std::vector<NavMeshAgent*> agents = Formation(300, 15);
   std::vector<glm::vec3> start;
+  start.reserve(agents.size());
   for (const NavMeshAgent* agent : agents) start.push_back(PositionOf(agent));
   float closest = 1e9f;
   for (int i = 0; i < 40; ++i) {  // 20 seconds: the march, the gathering and the standing

@@ -288,9 +288,11 @@ TEST_F(PhysicsContacts, TheGridFindsExactlyThePairsATestOfEveryPairFinds) {
   };
   std::vector<Collider*> all;
   for (int i = 0; i < 300; ++i) {
-    GameObject* go = Make("C" + std::to_string(i), {next(-30, 30), next(-2, 2), next(-30, 30)});
+    // append, not "C" + to_string(i): GCC 12 at -O3 warns a false -Wrestrict on that form.
+    GameObject* go =
+        Make(std::string("C").append(std::to_string(i)), {next(-30, 30), next(-2, 2), next(-30, 30)});
     if (i % 3 == 0) go->AddComponent<Rigidbody>()->isKinematic = true;
-    if (i % 7 == 0) go = Make("K" + std::to_string(i), {next(-1, 1), 0, 0}, true, go);
+    if (i % 7 == 0) go = Make(std::string("K").append(std::to_string(i)), {next(-1, 1), 0, 0}, true, go);
     Collider* c = nullptr;
     switch (i % 4) {
       case 0:

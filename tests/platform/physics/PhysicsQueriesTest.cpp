@@ -47,7 +47,9 @@ TEST_F(PhysicsQueries, OverlapSphereIncludesTriggersSkipsWhatIsOffAndHonoursTheM
 }
 
 TEST_F(PhysicsQueries, NonAllocFormsFillAtMostTheCapInCreationOrder) {
-  for (int i = 0; i < 5; ++i) Ball("B" + std::to_string(i), {0.1f * static_cast<float>(i), 0, 0});
+  // append, not "B" + to_string(i): GCC 12 at -O3 warns a false -Wrestrict on that form.
+  for (int i = 0; i < 5; ++i)
+    Ball(std::string("B").append(std::to_string(i)), {0.1f * static_cast<float>(i), 0, 0});
   Collider* out[4] = {nullptr, nullptr, nullptr, nullptr};
   ASSERT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1.0f, out, 3), 3);
   EXPECT_EQ(out[0]->gameObject()->name, "B0");

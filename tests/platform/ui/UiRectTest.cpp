@@ -180,7 +180,8 @@ TEST_F(UiRect, HorizontalLayoutSharesTheRowWhenItControlsSize) {
   RectTransform* kids[] = {Widget("A", panel->gameObject()), Widget("B", panel->gameObject()),
                            Widget("C", panel->gameObject())};
   const float w = 380.0f / 3.0f;
-  for (int i = 0; i < 3; ++i) ExpectRect(kids[i]->worldRect(), {340 + i * (w + 10), 870, w, 600});
+  for (int i = 0; i < 3; ++i)
+    ExpectRect(kids[i]->worldRect(), {340 + static_cast<float>(i) * (w + 10), 870, w, 600});
 
   // Leaving the size: the row of 3 x 100 + 20 is centred, and each child centred across.
   group->childControlWidth = group->childControlHeight = false;
