@@ -17,6 +17,7 @@
 #include "levels/WaveBalloon.h"
 #include "levels/WaveTarget.h"
 #include "platform/base/Log.h"
+#include "platform/debug/Editor.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/World.h"
 
@@ -53,6 +54,15 @@ void LevelPatternGenerator::Awake() {
     if (LevelPatternGenerator* generator = Instance()) return generator->currentWave;
     return std::nullopt;
   };
+  // Tester tools: the driver presses them as "Waves/NextWave" and so on.
+  eng::editor::AddButton(
+      "NextWave", [this] { StartNextWave(); }, "Waves", this);
+  eng::editor::AddButton(
+      "ClearWave", [this] { ClearWave(); }, "Waves", this);
+  eng::editor::AddButton(
+      "LoadLevel", [this] { StartLoadingNextLevel(); }, "Waves", this);
+  eng::editor::AddButton(
+      "DestroyUnits", [this] { DestroyAllUnits(); }, "Waves", this);
 }
 
 void LevelPatternGenerator::OnDestroySpecific() {

@@ -89,6 +89,8 @@ class LevelPatternGenerator : public SingletonMB<LevelPatternGenerator> {
   // The released wave, the waves prepared (oldest first) and released units still alive.
   const Units& CurrentWaveUnits() const { return _currentWave; }
   int PreparedWaveCount() const { return static_cast<int>(_spawnedWaves.size()); }
+  // A wave is being prepared.
+  bool Preparing() const;
   int ReleasedUnitsAlive() const;
 
  protected:
@@ -113,7 +115,6 @@ class LevelPatternGenerator : public SingletonMB<LevelPatternGenerator> {
   eng::Sequence AutoStartWave(float timer, std::uint64_t generation, eng::ObjectRef battle);
   eng::Sequence ClearWaveSequence();
   eng::GameObject* MakeUnit(const CachedTemplate& kind, const glm::vec3& position);
-  bool Preparing() const;
   void SyncForceFinish() { ForceFinish = waitingReleases_ > 0; }
   static bool IsBoss(int releasedBefore);
 
