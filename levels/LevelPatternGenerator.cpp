@@ -153,19 +153,20 @@ eng::Sequence LevelPatternGenerator::InitialiseSequence() {
   UIEvents::OnMainMenuShow.Subscribe(
       this, [this] { StartLoadingNextLevel(); }, &kMenuKey);
   if (RemoteConfigLoader::IsWaveLevelMode() && DataManager::CurrentLevel() != -1) co_return;
-  const std::uint64_t generation = generation_;
-  loadScheduled_ = true;
+  const std::uint64_t loads = loadsStarted_;
+  ScheduleLoad();
   co_await UsefulExtensions::WaitSeconds(2.0f);
   // The main menu may have started the level meanwhile: preparing it again would only throw
   // that wave away.
-  if (generation != generation_) co_return;
+  if (loads != loadsStarted_) co_return;
   StartLoadingNextLevel();
 }
 
 void LevelPatternGenerator::StartLoadingNextLevel() {
   DestroyAllUnits();
+  ++loadsStarted_;
   currentWave = 0;
-  loadScheduled_ = true;
+  ScheduleLoad();
   StartCoroutine(LoadLevelSequence(generation_));
 }
 
@@ -297,7 +298,7 @@ eng::Sequence LevelPatternGenerator::ReleaseSequence(eng::ObjectRef battle) {
   co_await eng::WaitUntil{[this, &battle] {
     if (BattleGone(battle)) return true;
     if (!_spawnedWaves.empty()) return _spawnedWaves.front().complete;
-    return !loadScheduled_ && !Preparing();
+    return !LoadPending() && !Preparing();
   }};
   --waitingReleases_;
   SyncForceFinish();

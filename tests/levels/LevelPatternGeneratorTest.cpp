@@ -193,6 +193,18 @@ TEST_F(GeneratorTest, AReleaseBeforeTheFirstPreparationWaitsForIt) {
   EXPECT_EQ(UnitChildren(), 6);  // wave 0 was prepared once
 }
 
+TEST_F(GeneratorTest, AReleaseAfterALevelResetDroppedTheComingLoadDoesNotWaitForIt) {
+  LevelPatternGenerator* generator = MakeGenerator(Waves({{"A", Table(2, 3)}}));
+  generator->StartLoadingNextLevel();
+  generator->DestroyAllUnits();  // a win, the cheat tools: the load's wave will never come
+  eng::log::Capture log;
+  generator->StartNextWave();
+  Frames(40);
+  EXPECT_EQ(generator->currentWave, 0);
+  EXPECT_TRUE(log.Contains(eng::log::Level::Warning, "nothing is released"));
+  EXPECT_EQ(generator->PreparedWaveCount(), 0);
+}
+
 TEST_F(GeneratorTest, OverlappingLevelLoadsPrepareOneWaveAndLeakNothing) {
   LevelPatternGenerator* generator = MakeGenerator(Waves({{"A", Table(2, 5)}}));
   generator->Initialise();
