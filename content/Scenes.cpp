@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/Hud.h"
+#include "content/Levels.h"
 
 #include "core/GameManager.h"
 #include "core/InGameEditor.h"
@@ -47,6 +48,7 @@ void BuildStartup(eng::Scene&) {
   InGameEditor::RegisterEntries();
   BuildLoading();
   eng::CreateGameObject("RemoteConfigLoader")->AddComponent<RemoteConfigLoader>();
+  BuildLevels();
 }
 
 GameObject* Primitive(const char* name, eng::PrimitiveShape shape, glm::vec3 position, glm::vec3 scale,

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "core/AudioManager.h"
+#include "core/BattleHooks.h"
 #include "core/CoinMath.h"
 #include "core/DataManager.h"
 #include "core/GameEvents.h"
 #include "core/InGameEditor.h"
+#include "core/LevelHooks.h"
 #include "core/LevelMapController.h"
 #include "core/Loading.h"
 #include "core/RemoteConfigLoader.h"
@@ -92,8 +94,11 @@ void GameManager::OnGameStart() {
   if (IsGameStart) return;
   IsGameStart = true;
   StartCoroutine(StartLoadArmy());
+  // An onboarding level's waves are released by the onboarding itself.
+  if (BattleHooks::WaveIsOnBoarding()) return;
   GameEvents::GameStarted();
   GameEvents::ShowInGameMessage("敌人来了  ");
+  if (LevelHooks::StartNextWave) LevelHooks::StartNextWave();  // the first wave
 }
 
 // The level-start banner and the turn-around warning.
@@ -159,10 +164,12 @@ void GameManager::GameLostTrack() { SendLevelFinished(false); }
 
 void GameManager::SendLevelFinished(bool levelComplete) {
   // The upgrade shop's indices; until a shop exists nothing has been bought.
-  const eng::EventProperties properties = {{"CurrentCoins", std::to_string(DataManager::Coins())},
-                                           {"FireRate", "0"},
-                                           {"Damage", "0"},
-                                           {"Health", "0"}};
+  eng::EventProperties properties = {{"CurrentCoins", std::to_string(DataManager::Coins())},
+                                     {"FireRate", "0"},
+                                     {"Damage", "0"},
+                                     {"Health", "0"}};
+  const std::optional<int> wave = LevelHooks::CurrentWave ? LevelHooks::CurrentWave() : std::nullopt;
+  if (wave) properties.emplace_back("CurrentWave", std::to_string(*wave));
   eng::Pallimor::OnGameFinished(levelComplete, 0, std::to_string(DataManager::CurrentLevel()), properties);
 }
 

@@ -146,6 +146,7 @@ TEST_F(FlowTest, WaveLevelLossOnTheFirstTwoLevelsWaitsForTheMysteryReward) {
     eng::Store().SetInt("CompleteLevel", level);
     GameManager* gm = StartBattle(kWaveLevel);
     ASSERT_NE(gm, nullptr);
+    WithoutInterimMysteryReward();
     std::function<void()> onClosed;
     UIEvents::OnMysteryLoot.Subscribe(
         nullptr, [&onClosed](const std::function<void()>& closed) { onClosed = closed; }, &kKey);
@@ -159,10 +160,21 @@ TEST_F(FlowTest, WaveLevelLossOnTheFirstTwoLevelsWaitsForTheMysteryReward) {
   }
 }
 
+TEST_F(FlowTest, WithoutThePopUpAMysteryRewardClosesAtOnce) {
+  eng::Store().SetInt("CompleteLevel", 0);
+  GameManager* gm = StartBattle(kWaveLevel);
+  ASSERT_NE(gm, nullptr);
+  gm->OnGameOver();
+  EXPECT_EQ(Count("OnGameLost"), 1);  // no 1 s wait either: the reward is offered and closed
+  Frames(61);
+  EXPECT_EQ(Count("OnGameLost"), 1);
+}
+
 TEST_F(FlowTest, TheLossIsReportedWhenTheBattleIsGoneBeforeTheMysteryRewardCloses) {
   eng::Store().SetInt("CompleteLevel", 0);
   GameManager* gm = StartBattle(kWaveLevel);
   ASSERT_NE(gm, nullptr);
+  WithoutInterimMysteryReward();
   std::function<void()> onClosed;
   UIEvents::OnMysteryLoot.Subscribe(
       nullptr, [&onClosed](const std::function<void()>& closed) { onClosed = closed; }, &kKey);
@@ -200,6 +212,19 @@ TEST_F(FlowTest, LevelSumsStopAtTheEndsOfThe32BitRange) {
   EXPECT_EQ(DataManager::CurrentLevel(), INT32_MIN + 1);
 }
 
+TEST_F(FlowTest, TheGameStartReleasesTheFirstWaveIntoTheArmyGroup) {
+  GameManager* gm = StartBattle();
+  ASSERT_NE(gm, nullptr);
+  LevelPatternGenerator* generator = LevelPatternGenerator::Instance();
+  ASSERT_NE(generator, nullptr);
+  gm->OnGameStart();
+  for (int i = 0; i < 600 && generator->currentWave == 0; ++i) Frames(1);
+  EXPECT_EQ(generator->currentWave, 1);
+  EXPECT_FALSE(gm->ArmyGroup.empty());
+  EXPECT_EQ(gm->ArmyGroup, generator->CurrentWaveUnits());
+  for (const auto& unit : gm->ArmyGroup) EXPECT_TRUE(unit->activeInHierarchy());
+}
+
 TEST_F(FlowTest, LevelReportsCountFromOneAtTheStartAndFromTheSavedLevelAtTheEnd) {
   GameManager* gm = StartBattle();
   ASSERT_NE(gm, nullptr);
@@ -215,8 +240,13 @@ TEST_F(FlowTest, LevelReportsCountFromOneAtTheStartAndFromTheSavedLevelAtTheEnd)
   EXPECT_EQ((*started)["args"]["levelNumber"], "1");
   EXPECT_EQ((*finished)["args"]["levelNumber"], "-1");
   EXPECT_EQ((*finished)["args"]["levelComplete"], false);
-  // In this order; no wave generator, so no "CurrentWave"; nothing bought, so every index is 0.
+  // In this order; no wave released yet; nothing bought, so every index is 0.
   EXPECT_EQ((*finished)["args"]["eventProperties"].dump(),
+            R"({"CurrentCoins":"0","FireRate":"0","Damage":"0","Health":"0","CurrentWave":"0"})");
+  // Without a wave generator the key is left out.
+  eng::Destroy(LevelPatternGenerator::Instance()->gameObject());
+  gm->GameLostTrack();
+  EXPECT_EQ(calls.back()["args"]["eventProperties"].dump(),
             R"({"CurrentCoins":"0","FireRate":"0","Damage":"0","Health":"0"})");
 }
 

@@ -38,12 +38,13 @@ TEST_F(FlowTest, TheLevelStartShowsTheBossBannerAndTheWarningAndTheWinPlaysItsSo
   ASSERT_NE(banner, nullptr);
   EXPECT_EQ(banner->gameObject()->GetComponent<eng::ui::Text>()->text, "Boss is Coming");
   EXPECT_TRUE(eng::ui::FindWidget("HUD/Warning")->gameObject()->activeSelf());
-  EXPECT_EQ(sounds.names, std::vector<std::string>{"Click"});
+  // Play's click, then the first wave called out (it is still being prepared).
+  EXPECT_EQ(sounds.names, (std::vector<std::string>{"Click", "NewArmy"}));
 
   gm->OnGameWin();
   Frames(31);
   EXPECT_EQ(Count("OnGameWin"), 1);
-  EXPECT_EQ(sounds.names, (std::vector<std::string>{"Click", "Win"}));
+  EXPECT_EQ(sounds.names, (std::vector<std::string>{"Click", "NewArmy", "Win"}));
 }
 
 TEST_F(FlowTest, WithSoundsOffTheBattlePlaysNothingAndDeductedCoinsShowOnTheHud) {
