@@ -5,6 +5,7 @@
 // navigation may write transforms directly. A collider counts while it is enabled and its object
 // is active in the hierarchy; a collider with no volume (a zero scale or size) touches nothing.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -17,6 +18,9 @@
 namespace eng {
 
 class Rigidbody;
+namespace physics_detail {
+struct Access;
+}
 
 class Collider : public Component {
  public:
@@ -40,6 +44,8 @@ class Collider : public Component {
   // A collider destroyed while touching: the far side hears OnTriggerExit at the next fixed
   // step, or at the end of the frame if its memory is freed before a step comes.
   void OnDestroy() final;
+  // A collider enabled or activated is brought up to date for the queries.
+  void OnEnable() final;
 
  protected:
   Collider();
@@ -53,7 +59,10 @@ class Collider : public Component {
 
  private:
   friend class Physics;
+  friend struct physics_detail::Access;
   std::size_t registryIndex_ = 0;
+  std::uint32_t querySlot_ = 0;             // in the queries' grid
+  std::uint32_t firstPair_ = 0xFFFF'FFFFu;  // its first pair in the touching list, if any
 };
 
 // The first T on the collider's own object, then on its parents in turn; nullptr when none or

@@ -23,7 +23,9 @@
 // The same applies to a pair that stops qualifying (its rigid body removed, isTrigger cleared).
 // Colliders of one object, or of one rigid body, never pair with each other.
 //
-// Queries read transforms as they are at the call. They skip disabled colliders, inactive or
+// Queries read transforms as they are at the call, through a grid of every collider that is
+// refreshed for what moved since the last query: so a query costs what the colliders near it
+// cost, and gives what testing every collider would. They skip disabled colliders, inactive or
 // destroyed objects and colliders with no volume, and include triggers unless told not to.
 // The ground plane is not a collider: queries do not see it.
 #include <cstddef>
@@ -77,7 +79,7 @@ class Physics {
                       float maxDistance = std::numeric_limits<float>::infinity(),
                       std::uint32_t layerMask = kAllLayers, bool includeTriggers = true);
 
-  // Pairs touching after the last step.
+  // Pairs touching after the last step (a destroyed collider's leave at once).
   static std::size_t TouchingPairCount();
 
  private:
@@ -85,13 +87,14 @@ class Physics {
   friend class Rigidbody;
   static void Register(Collider* collider);
   static void Unregister(Collider* collider);
+  static void ColliderEnabled(Collider* collider);
   static void ColliderDestroyed(Collider* collider);
   static void Register(Rigidbody* body);
   static void Unregister(Rigidbody* body);
   static void CompactRegistries();
-  static void Integrate(float dt);
-  static void BuildProxies();
-  static void ResolveGround();
+  static void Integrate(float dt);  // PhysicsBodies.cpp
+  static void BuildProxies();       // PhysicsContacts.cpp
+  static void ResolveGround();      // PhysicsBodies.cpp
 };
 
 }  // namespace eng

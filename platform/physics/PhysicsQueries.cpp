@@ -1,0 +1,124 @@
+// Queries: sphere and box overlaps and ray casts, through the queries' grid.
+#include <cmath>
+#include <vector>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsState.h"
+
+namespace eng {
+
+using namespace physics_detail;
+
+namespace {
+
+bool Queryable(const Collider* c, std::uint32_t layerMask, bool includeTriggers) {
+  if (!c || !c->isActiveAndEnabled() || (c->isTrigger && !includeTriggers)) return false;
+  const int layer = c->layer();
+  return layer >= 0 && layer < 32 && ((layerMask >> layer) & 1u) != 0;
+}
+
+// Calls f for each queryable collider touching the shape, in creation order, until f says stop.
+// The grid gives the candidates; each is tested with its shape as it is now.
+template <class F>
+void ForEachOverlap(const CollisionShape& query, std::uint32_t layerMask, bool includeTriggers, F f) {
+  if (query.Empty()) return;
+  State& s = S();
+  s.grid.Refresh();
+  const Bounds box = query.bounds();
+  auto test = [&](Collider* c) {
+    if (!Queryable(c, layerMask, includeTriggers)) return true;
+    const CollisionShape shape = c->WorldShape();
+    if (shape.Empty() || !box.Intersects(shape.bounds()) || !Overlaps(query, shape)) return true;
+    return f(c);
+  };
+  if (const std::vector<Collider*>* candidates = s.grid.Gather(box)) {
+    for (Collider* c : *candidates)
+      if (!test(c)) return;
+  } else {
+    for (Collider* c : s.colliders)
+      if (!test(c)) return;
+  }
+}
+
+std::vector<Collider*> Collect(const CollisionShape& query, std::uint32_t layerMask, bool includeTriggers) {
+  std::vector<Collider*> out;
+  ForEachOverlap(query, layerMask, includeTriggers, [&](Collider* c) {
+    out.push_back(c);
+    return true;
+  });
+  return out;
+}
+
+int CollectInto(const CollisionShape& query, Collider** out, int cap, std::uint32_t layerMask,
+                bool includeTriggers) {
+  if (!out || cap <= 0) return 0;
+  int count = 0;
+  ForEachOverlap(query, layerMask, includeTriggers, [&](Collider* c) {
+    out[count++] = c;
+    return count < cap;
+  });
+  return count;
+}
+
+}  // namespace
+
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                                              bool includeTriggers) {
+  return Collect(CollisionShape::Sphere(center, radius), layerMask, includeTriggers);
+}
+
+int Physics::OverlapSphereNonAlloc(const glm::vec3& center, float radius, Collider** out, int cap,
+                                   std::uint32_t layerMask, bool includeTriggers) {
+  return CollectInto(CollisionShape::Sphere(center, radius), out, cap, layerMask, includeTriggers);
+}
+
+std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                           const glm::quat& rotation, std::uint32_t layerMask,
+                                           bool includeTriggers) {
+  return Collect(CollisionShape::Box(center, rotation, halfExtents), layerMask, includeTriggers);
+}
+
+int Physics::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfExtents, Collider** out,
+                                int cap, const glm::quat& rotation, std::uint32_t layerMask,
+                                bool includeTriggers) {
+  return CollectInto(CollisionShape::Box(center, rotation, halfExtents), out, cap, layerMask,
+                     includeTriggers);
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                      std::uint32_t layerMask, bool includeTriggers) {
+  const float len = glm::length(direction);
+  if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance >= 0.0f)) return false;
+  const glm::vec3 dir = direction / len;
+  State& s = S();
+  s.grid.Refresh();
+  float best = maxDistance;
+  std::uint64_t bestSerial = 0;
+  Collider* nearest = nullptr;
+  glm::vec3 bestNormal(0.0f);
+  // The nearest hit wins; equal distances go to the older collider, whatever the visiting order.
+  auto visit = [&](Collider* c) {
+    if (!Queryable(c, layerMask, includeTriggers)) return best;
+    float distance = 0.0f;
+    glm::vec3 normal(0.0f);
+    if (!RayIntersect(c->WorldShape(), origin, dir, best, distance, normal)) return best;
+    const std::uint64_t serial = c->CreationSerial();
+    if (nearest && (distance > best || (distance == best && serial > bestSerial))) return best;
+    nearest = c;
+    best = distance;
+    bestSerial = serial;
+    bestNormal = normal;
+    return best;
+  };
+  if (!s.grid.WalkRay(origin, dir, maxDistance, visit))
+    for (Collider* c : s.colliders) visit(c);
+  if (!nearest) return false;
+  hit.point = origin + dir * best;
+  hit.normal = bestNormal;
+  hit.distance = best;
+  hit.collider = Handle<Collider>(nearest);
+  return true;
+}
+
+}  // namespace eng
