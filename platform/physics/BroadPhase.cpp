@@ -151,6 +151,7 @@ std::uint32_t QueryGrid::Add(Collider* c) {
   } else {
     slot = static_cast<std::uint32_t>(proxies_.size());
     proxies_.emplace_back();
+    stamps_.push_back(0);
   }
   proxies_[slot].collider = c;
   Note(slot);
@@ -173,6 +174,7 @@ void QueryGrid::Note(std::uint32_t slot) {
 
 void QueryGrid::Clear() {
   proxies_.clear();
+  stamps_.clear();
   free_.clear();
   pending_.clear();
   entries_.clear();
@@ -190,8 +192,7 @@ void QueryGrid::RefreshCollider(Collider* c) {
   const std::uint32_t slot = Access::QuerySlot(c);
   if (slot >= proxies_.size() || proxies_[slot].collider != c) return;
   const CollisionShape shape = c->WorldShape();
-  const bool empty = shape.Empty();
-  Update(slot, empty, empty ? Bounds{} : shape.bounds());
+  Update(slot, shape, shape.Empty() ? Bounds{} : shape.bounds(), c->CreationSerial());
 }
 
 void QueryGrid::Refresh() {
@@ -240,6 +241,8 @@ void QueryGrid::SyncStep(const StepProxies& s) {
     for (std::size_t i = 0; i < s.keys.size(); ++i) {
       const std::uint32_t slot = Access::QuerySlot(s.shapes[i].collider);
       Proxy& p = proxies_[slot];
+      p.shape = s.shapes[i].shape;
+      p.serial = s.shapes[i].serial;
       p.box = s.keys[i].box;
       const glm::vec3 d = p.box.size();
       p.size = std::max(d.x, d.z);
@@ -248,17 +251,26 @@ void QueryGrid::SyncStep(const StepProxies& s) {
     Rebuild(s.cellSize);
     return;
   }
-  for (std::size_t i = 0; i < s.keys.size(); ++i)
-    Update(Access::QuerySlot(s.shapes[i].collider), false, s.keys[i].box);
+  for (std::size_t i = 0; i < s.keys.size(); ++i) {
+    const std::uint32_t slot = Access::QuerySlot(s.shapes[i].collider);
+    const Proxy& p = proxies_[slot];
+    const Bounds& box = s.keys[i].box;
+    if (p.binned && p.box.min == box.min && p.box.max == box.max && p.serial == s.shapes[i].serial) continue;
+    Update(slot, s.shapes[i].shape, box, s.shapes[i].serial);
+  }
   if (rebuild_) Rebuild(cell_);
 }
 
-glm::ivec4 QueryGrid::CellsOf(const Bounds& box) const {
-  // A margin around the bounds, so a point on a collider's surface is inside its bins' area
-  // whatever the rounding of the cell boundaries and of the ray's steps.
+// A margin around the bounds, so a point on a collider's surface is inside its bins' area
+// whatever the rounding of the cell boundaries and of the ray's steps.
+float QueryGrid::Margin(const Bounds& box) const {
   const float reach =
       std::max({std::fabs(box.min.x), std::fabs(box.max.x), std::fabs(box.min.z), std::fabs(box.max.z)});
-  const float margin = cell_ * 1e-3f + reach * 1e-5f;
+  return cell_ * 1e-3f + reach * 1e-5f;
+}
+
+glm::ivec4 QueryGrid::CellsOf(const Bounds& box) const {
+  const float margin = Margin(box);
   return glm::ivec4(CellOf(box.min.x - margin, inverseCell_), CellOf(box.min.z - margin, inverseCell_),
                     CellOf(box.max.x + margin, inverseCell_), CellOf(box.max.z + margin, inverseCell_));
 }
@@ -267,13 +279,16 @@ std::uint32_t QueryGrid::Bucket(std::int32_t x, std::int32_t z) const {
   return HashCell(x, z) & static_cast<std::uint32_t>(heads_.size() - 1);
 }
 
-void QueryGrid::Update(std::uint32_t slot, bool empty, const Bounds& box) {
+void QueryGrid::Update(std::uint32_t slot, const CollisionShape& shape, const Bounds& box,
+                       std::uint64_t serial) {
   Proxy& p = proxies_[slot];
-  if (empty || !std::isfinite(box.min.x) || !std::isfinite(box.max.x) || !std::isfinite(box.min.z) ||
+  if (shape.Empty() || !std::isfinite(box.min.x) || !std::isfinite(box.max.x) || !std::isfinite(box.min.z) ||
       !std::isfinite(box.max.z)) {
     if (p.binned) Unbin(slot);
     return;
   }
+  p.shape = shape;
+  p.serial = serial;
   p.box = box;
   const glm::vec3 d = box.size();
   p.size = std::max(d.x, d.z);
@@ -282,7 +297,10 @@ void QueryGrid::Update(std::uint32_t slot, bool empty, const Bounds& box) {
     if (p.binned) return;
   }
   if (p.binned) {
-    if (CellsOf(box) == p.cells) return;
+    // Still inside the area its bins cover: the bins stay (they need only cover it).
+    if (box.min.x >= p.keepMin.x && box.min.z >= p.keepMin.y && box.max.x <= p.keepMax.x &&
+        box.max.z <= p.keepMax.y)
+      return;
     Unbin(slot);
   }
   Bin(slot, box);
@@ -293,6 +311,11 @@ void QueryGrid::Bin(std::uint32_t slot, const Bounds& box) {
   p.cells = CellsOf(box);
   p.binned = true;
   ++binnedCount_;
+  const float slack = 2.0f * Margin(box);
+  p.keepMin = glm::vec2(static_cast<float>(p.cells.x * static_cast<double>(cell_)) + slack,
+                        static_cast<float>(p.cells.y * static_cast<double>(cell_)) + slack);
+  p.keepMax = glm::vec2(static_cast<float>((p.cells.z + 1.0) * static_cast<double>(cell_)) - slack,
+                        static_cast<float>((p.cells.w + 1.0) * static_cast<double>(cell_)) - slack);
   if (CellCount(p.cells) > kMaxCellsPerCollider) {
     p.largeIndex = static_cast<std::uint32_t>(large_.size());
     large_.push_back(slot);
@@ -321,7 +344,7 @@ void QueryGrid::Bin(std::uint32_t slot, const Bounds& box) {
     populated_ = glm::ivec4(std::min(populated_.x, p.cells.x), std::min(populated_.y, p.cells.y),
                             std::max(populated_.z, p.cells.z), std::max(populated_.w, p.cells.w));
   }
-  if (usedEntries_ > 2 * heads_.size()) rebuild_ = true;
+  if (usedEntries_ > heads_.size()) rebuild_ = true;
 }
 
 void QueryGrid::Unbin(std::uint32_t slot) {
@@ -359,7 +382,7 @@ void QueryGrid::Rebuild(float cellSize) {
   std::size_t binned = 0;
   for (const Proxy& p : proxies_) binned += p.collider && p.binned ? 1 : 0;
   std::size_t buckets = 16;
-  while (buckets < 2 * std::max(usedEntries_, binned)) buckets *= 2;
+  while (buckets < 2 * std::max(usedEntries_, 2 * binned)) buckets *= 2;
   heads_.assign(buckets, kNoEntry);
   entries_.clear();
   freeEntry_ = kNoEntry;
@@ -380,13 +403,13 @@ void QueryGrid::Rebuild(float cellSize) {
 
 std::uint32_t QueryGrid::NextStamp() {
   if (++stamp_ == 0) {
-    for (Proxy& p : proxies_) p.stamp = 0;
+    std::fill(stamps_.begin(), stamps_.end(), 0u);
     stamp_ = 1;
   }
   return stamp_;
 }
 
-const std::vector<Collider*>* QueryGrid::Gather(const Bounds& box) {
+const std::vector<QueryGrid::Candidate>* QueryGrid::Gather(const Bounds& box) {
   gathered_.clear();
   const std::uint32_t stamp = NextStamp();
   if (binnedCount_ > large_.size()) {
@@ -396,13 +419,19 @@ const std::vector<Collider*>* QueryGrid::Gather(const Bounds& box) {
                            std::min(want.z, populated_.z), std::min(want.w, populated_.w));
     if (cells.x <= cells.z && cells.y <= cells.w) {
       if (CellCount(cells) > static_cast<std::int64_t>(binnedCount_) + 64) return nullptr;
-      ForEachCell(
-          cells, [&](int x, int z) { VisitCell(x, z, stamp, [&](Collider* c) { gathered_.push_back(c); }); });
+      ForEachCell(cells, [&](int x, int z) {
+        VisitCell(x, z, stamp, [&](const Proxy& p) {
+          gathered_.push_back({p.serial, p.collider, &p.shape, &p.box});
+        });
+      });
     }
   }
-  for (std::uint32_t slot : large_) gathered_.push_back(proxies_[slot].collider);
+  for (std::uint32_t slot : large_) {
+    const Proxy& p = proxies_[slot];
+    gathered_.push_back({p.serial, p.collider, &p.shape, &p.box});
+  }
   std::sort(gathered_.begin(), gathered_.end(),
-            [](const Collider* a, const Collider* b) { return a->CreationSerial() < b->CreationSerial(); });
+            [](const Candidate& a, const Candidate& b) { return a.serial < b.serial; });
   return &gathered_;
 }
 

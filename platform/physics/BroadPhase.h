@@ -84,10 +84,17 @@ int CellOf(float v, double inverseCell);
 // The queries' grid: every registered collider binned by its bounds as last seen, kept current
 // by refreshing, before each query, the colliders whose transforms were written since, those
 // created or enabled since, and (at each step) every active one from the step's shapes.
-// Candidates are tested against their shapes as they are now, so the bins only need to cover
-// where each collider is. Allocates only while it grows.
+// Allocates only while it grows.
 class QueryGrid {
  public:
+  // A collider near a query, with its shape and serial as the grid last saw them.
+  struct Candidate {
+    std::uint64_t serial;
+    Collider* collider;
+    const CollisionShape* shape;
+    const Bounds* box;
+  };
+
   // A new collider: refreshed at the next query. Returns its slot.
   std::uint32_t Add(Collider* c);
   // The collider is being freed.
@@ -102,7 +109,7 @@ class QueryGrid {
 
   // The colliders whose bins touch the box's x/z footprint, each once, by creation serial; or
   // nullptr when the box covers more cells than there are colliders (scan them all instead).
-  const std::vector<Collider*>* Gather(const Bounds& box);
+  const std::vector<Candidate>* Gather(const Bounds& box);
   // Visits the colliders whose bins the ray's x/z path crosses, cell by cell along the unit
   // direction, each once; visit(collider) returns the distance of the nearest hit so far (or
   // maxDistance), and the walk ends once the next cell starts beyond it. Large colliders come
@@ -113,12 +120,15 @@ class QueryGrid {
 
  private:
   struct Proxy {
-    Collider* collider = nullptr;             // nullptr: a free slot
-    Bounds box;                               // as last seen
-    glm::ivec4 cells{0};                      // x min, z min, x max, z max, when binned
+    Collider* collider = nullptr;  // nullptr: a free slot
+    std::uint64_t serial = 0;
+    CollisionShape shape;  // as last seen
+    Bounds box;
+    glm::ivec4 cells{0};      // x min, z min, x max, z max, when binned
+    glm::vec2 keepMin{0.0f};  // x and z: bounds inside these keep their bins
+    glm::vec2 keepMax{0.0f};
     std::uint32_t firstEntry = 0xFFFF'FFFFu;  // its chain of entries
     std::uint32_t largeIndex = 0xFFFF'FFFFu;  // in large_, when binned large
-    std::uint32_t stamp = 0;                  // the last gather or walk that met it
     float size = 0.0f;                        // of its bounds along x or z, whichever is larger
     bool binned = false;
     bool pending = false;  // in pending_
@@ -133,12 +143,13 @@ class QueryGrid {
   };
 
   void RefreshCollider(Collider* c);
-  void Update(std::uint32_t slot, bool empty, const Bounds& box);
+  void Update(std::uint32_t slot, const CollisionShape& shape, const Bounds& box, std::uint64_t serial);
   void Bin(std::uint32_t slot, const Bounds& box);
   void Unbin(std::uint32_t slot);
   void Rebuild(float cellSize);
   std::uint32_t NextStamp();
   std::uint32_t Bucket(std::int32_t x, std::int32_t z) const;
+  float Margin(const Bounds& box) const;
   glm::ivec4 CellsOf(const Bounds& box) const;
   template <class F>
   void VisitCell(std::int32_t x, std::int32_t z, std::uint32_t stamp, F&& f);
@@ -152,13 +163,14 @@ class QueryGrid {
   std::vector<std::uint32_t> heads_;  // bucket heads
   std::vector<std::uint32_t> large_;  // slots binned as large, unordered
   std::vector<GameObject*> walk_;     // objects under a written transform
-  std::vector<Collider*> gathered_;
+  std::vector<Candidate> gathered_;
   std::vector<float> sizes_;
   std::size_t binnedCount_ = 0;
   std::size_t builtFor_ = 0;  // colliders binned when the cell size was chosen
   float cell_ = 0.0f;         // metres; 0 until first built
   double inverseCell_ = 0.0;
   glm::ivec4 populated_{0, 0, -1, -1};  // the cells holding any entry (grows until a rebuild)
+  std::vector<std::uint32_t> stamps_;   // by slot: the last gather or walk that met it
   std::uint32_t stamp_ = 0;
   bool rebuild_ = false;  // the buckets are overfull: rebuild after this refresh
 };
@@ -168,10 +180,9 @@ void QueryGrid::VisitCell(std::int32_t x, std::int32_t z, std::uint32_t stamp, F
   for (std::uint32_t e = heads_[Bucket(x, z)]; e != 0xFFFF'FFFFu; e = entries_[e].next) {
     const Entry& entry = entries_[e];
     if (entry.x != x || entry.z != z) continue;
-    Proxy& p = proxies_[entry.proxy];
-    if (p.stamp == stamp) continue;
-    p.stamp = stamp;
-    f(p.collider);
+    if (stamps_[entry.proxy] == stamp) continue;
+    stamps_[entry.proxy] = stamp;
+    f(proxies_[entry.proxy]);
   }
 }
 
@@ -209,7 +220,10 @@ bool QueryGrid::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float max
 
   const std::uint32_t stamp = NextStamp();
   float reach = maxDistance;
-  for (std::size_t i = 0; i < large_.size(); ++i) reach = visit(proxies_[large_[i]].collider);
+  for (std::size_t i = 0; i < large_.size(); ++i) {
+    const Proxy& p = proxies_[large_[i]];
+    reach = visit(Candidate{p.serial, p.collider, &p.shape, &p.box});
+  }
   if (!inside) return true;
 
   int cell[2];
@@ -233,7 +247,9 @@ bool QueryGrid::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float max
   // nothing nearer; the slack only absorbs rounding in the boundary distances.
   const double slack = c * 1e-4;
   for (;;) {
-    VisitCell(cell[0], cell[1], stamp, [&](Collider* collider) { reach = visit(collider); });
+    VisitCell(cell[0], cell[1], stamp, [&](const Proxy& p) {
+      reach = visit(Candidate{p.serial, p.collider, &p.shape, &p.box});
+    });
     if (flat) return true;
     const int a = next[0] <= next[1] ? 0 : 1;
     const double t = next[a];

@@ -19,25 +19,27 @@ bool Queryable(const Collider* c, std::uint32_t layerMask, bool includeTriggers)
 }
 
 // Calls f for each queryable collider touching the shape, in creation order, until f says stop.
-// The grid gives the candidates; each is tested with its shape as it is now.
+// The grid gives the candidates, with their shapes as they are now.
 template <class F>
 void ForEachOverlap(const CollisionShape& query, std::uint32_t layerMask, bool includeTriggers, F f) {
   if (query.Empty()) return;
   State& s = S();
   s.grid.Refresh();
   const Bounds box = query.bounds();
-  auto test = [&](Collider* c) {
-    if (!Queryable(c, layerMask, includeTriggers)) return true;
-    const CollisionShape shape = c->WorldShape();
-    if (shape.Empty() || !box.Intersects(shape.bounds()) || !Overlaps(query, shape)) return true;
+  auto test = [&](Collider* c, const CollisionShape& shape, const Bounds& bounds) {
+    if (!box.Intersects(bounds) || !Queryable(c, layerMask, includeTriggers)) return true;
+    if (!Overlaps(query, shape)) return true;
     return f(c);
   };
-  if (const std::vector<Collider*>* candidates = s.grid.Gather(box)) {
-    for (Collider* c : *candidates)
-      if (!test(c)) return;
+  if (const std::vector<QueryGrid::Candidate>* candidates = s.grid.Gather(box)) {
+    for (const QueryGrid::Candidate& c : *candidates)
+      if (!test(c.collider, *c.shape, *c.box)) return;
   } else {
-    for (Collider* c : s.colliders)
-      if (!test(c)) return;
+    for (Collider* c : s.colliders) {
+      if (!c) continue;
+      const CollisionShape shape = c->WorldShape();
+      if (!shape.Empty() && !test(c, shape, shape.bounds())) return;
+    }
   }
 }
 
@@ -98,12 +100,13 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
   Collider* nearest = nullptr;
   glm::vec3 bestNormal(0.0f);
   // The nearest hit wins; equal distances go to the older collider, whatever the visiting order.
-  auto visit = [&](Collider* c) {
+  auto visit = [&](const QueryGrid::Candidate& candidate) {
+    Collider* c = candidate.collider;
     if (!Queryable(c, layerMask, includeTriggers)) return best;
     float distance = 0.0f;
     glm::vec3 normal(0.0f);
-    if (!RayIntersect(c->WorldShape(), origin, dir, best, distance, normal)) return best;
-    const std::uint64_t serial = c->CreationSerial();
+    if (!RayIntersect(*candidate.shape, origin, dir, best, distance, normal)) return best;
+    const std::uint64_t serial = candidate.serial;
     if (nearest && (distance > best || (distance == best && serial > bestSerial))) return best;
     nearest = c;
     best = distance;
@@ -111,8 +114,14 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     bestNormal = normal;
     return best;
   };
-  if (!s.grid.WalkRay(origin, dir, maxDistance, visit))
-    for (Collider* c : s.colliders) visit(c);
+  if (!s.grid.WalkRay(origin, dir, maxDistance, visit)) {
+    for (Collider* c : s.colliders) {
+      if (!c) continue;
+      const CollisionShape shape = c->WorldShape();
+      const Bounds bounds = shape.Empty() ? Bounds{} : shape.bounds();
+      visit(QueryGrid::Candidate{c->CreationSerial(), c, &shape, &bounds});
+    }
+  }
   if (!nearest) return false;
   hit.point = origin + dir * best;
   hit.normal = bestNormal;
