@@ -21,6 +21,8 @@ State& S() {
   return *s;
 }
 
+void NoteShape(Collider* collider) { S().grid.Note(Access::QuerySlot(collider)); }
+
 }  // namespace physics_detail
 
 namespace {

@@ -171,7 +171,7 @@ class PhysicsQueriesCrossCheck : public PhysicsQueries {
       Collider* c = made_[static_cast<std::size_t>(Below(static_cast<int>(made_.size())))].Get();
       if (!c) continue;
       Transform& t = c->transform();
-      switch (Below(10)) {
+      switch (Below(11)) {
         case 0:
           t.localPosition = Spot(40);
           break;
@@ -195,6 +195,12 @@ class PhysicsQueriesCrossCheck : public PhysicsQueries {
           break;
         case 7:
           Destroy(c->gameObject());
+          break;
+        case 9:  // its own shape settings
+          c->center = glm::vec3(Next(-1, 1), 0, Next(-1, 1));
+          if (auto* s = dynamic_cast<SphereCollider*>(c)) s->radius = Next(0.1f, 3);
+          if (auto* b = dynamic_cast<BoxCollider*>(c)) b->size *= Next(0.5f, 2);
+          if (auto* cap = dynamic_cast<CapsuleCollider*>(c)) cap->height += Next(0, 3);
           break;
         case 8:
           c->gameObject()->SetParent(roots_[static_cast<std::size_t>(Below(4))], Below(2) == 0);
