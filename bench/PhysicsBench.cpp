@@ -117,7 +117,7 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(300)->Arg(2'000)->Unit(benchmark::kMicrosecond);
 
-// A sphere query over the same field: it reads every collider's transform (no broad phase).
+// A sphere query over the same field, through the queries' grid (nothing moved between queries).
 void BM_PhysicsOverlapSphere(benchmark::State& state) {
   eng::log::SetConsoleEnabled(false);
   eng::Engine::Reset();

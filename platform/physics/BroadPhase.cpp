@@ -430,8 +430,6 @@ const std::vector<QueryGrid::Candidate>* QueryGrid::Gather(const Bounds& box) {
     const Proxy& p = proxies_[slot];
     gathered_.push_back({p.serial, p.collider, &p.shape, &p.box});
   }
-  std::sort(gathered_.begin(), gathered_.end(),
-            [](const Candidate& a, const Candidate& b) { return a.serial < b.serial; });
   return &gathered_;
 }
 

@@ -107,7 +107,7 @@ class QueryGrid {
   void SyncStep(const StepProxies& p);
   void Clear();
 
-  // The colliders whose bins touch the box's x/z footprint, each once, by creation serial; or
+  // The colliders whose bins touch the box's x/z footprint, each once, in no order; or
   // nullptr when the box covers more cells than there are colliders (scan them all instead).
   const std::vector<Candidate>* Gather(const Bounds& box);
   // Visits the colliders whose bins the ray's x/z path crosses, cell by cell along the unit
@@ -119,19 +119,20 @@ class QueryGrid {
   bool WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, F&& visit);
 
  private:
-  struct Proxy {
+  // What a gather or a walk reads of every candidate comes first, in one cache line.
+  struct alignas(64) Proxy {
     Collider* collider = nullptr;  // nullptr: a free slot
     std::uint64_t serial = 0;
-    CollisionShape shape;  // as last seen
-    Bounds box;
-    glm::ivec4 cells{0};      // x min, z min, x max, z max, when binned
+    Bounds box;               // as last seen
     glm::vec2 keepMin{0.0f};  // x and z: bounds inside these keep their bins
     glm::vec2 keepMax{0.0f};
     std::uint32_t firstEntry = 0xFFFF'FFFFu;  // its chain of entries
+    bool binned = false;
+    bool pending = false;                     // in pending_
+    CollisionShape shape;                     // as last seen
+    glm::ivec4 cells{0};                      // x min, z min, x max, z max, when binned
     std::uint32_t largeIndex = 0xFFFF'FFFFu;  // in large_, when binned large
     float size = 0.0f;                        // of its bounds along x or z, whichever is larger
-    bool binned = false;
-    bool pending = false;  // in pending_
   };
   struct Entry {
     std::int32_t x;

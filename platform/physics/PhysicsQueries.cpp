@@ -1,4 +1,5 @@
 // Queries: sphere and box overlaps and ray casts, through the queries' grid.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,19 +27,23 @@ void ForEachOverlap(const CollisionShape& query, std::uint32_t layerMask, bool i
   State& s = S();
   s.grid.Refresh();
   const Bounds box = query.bounds();
-  auto test = [&](Collider* c, const CollisionShape& shape, const Bounds& bounds) {
-    if (!box.Intersects(bounds) || !Queryable(c, layerMask, includeTriggers)) return true;
-    if (!Overlaps(query, shape)) return true;
-    return f(c);
+  // The grid's own data first: the collider and its object are read only for a hit.
+  auto hits = [&](Collider* c, const CollisionShape& shape, const Bounds& bounds) {
+    return box.Intersects(bounds) && Overlaps(query, shape) && Queryable(c, layerMask, includeTriggers);
   };
   if (const std::vector<QueryGrid::Candidate>* candidates = s.grid.Gather(box)) {
+    // The grid meets them in no order: the hits are put in creation order.
+    s.hits.clear();
     for (const QueryGrid::Candidate& c : *candidates)
-      if (!test(c.collider, *c.shape, *c.box)) return;
+      if (hits(c.collider, *c.shape, *c.box)) s.hits.emplace_back(c.serial, c.collider);
+    std::sort(s.hits.begin(), s.hits.end());
+    for (const auto& hit : s.hits)
+      if (!f(hit.second)) return;
   } else {
     for (Collider* c : s.colliders) {
       if (!c) continue;
       const CollisionShape shape = c->WorldShape();
-      if (!shape.Empty() && !test(c, shape, shape.bounds())) return;
+      if (!shape.Empty() && hits(c, shape, shape.bounds()) && !f(c)) return;
     }
   }
 }
@@ -102,12 +107,12 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
   // The nearest hit wins; equal distances go to the older collider, whatever the visiting order.
   auto visit = [&](const QueryGrid::Candidate& candidate) {
     Collider* c = candidate.collider;
-    if (!Queryable(c, layerMask, includeTriggers)) return best;
     float distance = 0.0f;
     glm::vec3 normal(0.0f);
     if (!RayIntersect(*candidate.shape, origin, dir, best, distance, normal)) return best;
     const std::uint64_t serial = candidate.serial;
     if (nearest && (distance > best || (distance == best && serial > bestSerial))) return best;
+    if (!Queryable(c, layerMask, includeTriggers)) return best;
     nearest = c;
     best = distance;
     bestSerial = serial;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -71,6 +72,7 @@ struct State {
   std::vector<Collider*> exits;  // the far sides of a destroyed collider's pairs
   std::vector<Landing> landings;
   QueryGrid grid;
+  std::vector<std::pair<std::uint64_t, Collider*>> hits;  // a query's, by serial
   bool stepping = false;
 };
 
