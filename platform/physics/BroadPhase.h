@@ -233,7 +233,8 @@ bool QueryGrid::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float max
   double delta[2];
   for (int a = 0; a < 2; ++a) {
     const double at = o[a] + d[a] * enter;
-    cell[a] = std::clamp(static_cast<int>(std::floor(at / c)), lo[a], hi[a]);
+    cell[a] = static_cast<int>(
+        std::clamp(std::floor(at / c), static_cast<double>(lo[a]), static_cast<double>(hi[a])));
     step[a] = d[a] > 0.0 ? 1 : (d[a] < 0.0 ? -1 : 0);
     if (step[a] == 0) {
       next[a] = std::numeric_limits<double>::infinity();

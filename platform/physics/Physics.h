@@ -74,7 +74,8 @@ class Physics {
                                 int cap, const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                                 std::uint32_t layerMask = kAllLayers, bool includeTriggers = true);
   // The nearest collider along the ray within maxDistance (equal distances: the older
-  // collider). A zero direction hits nothing; a ray starting inside a collider does not hit it.
+  // collider). A zero direction or an origin that is not finite hits nothing; a ray starting
+  // inside a collider does not hit it.
   static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                       float maxDistance = std::numeric_limits<float>::infinity(),
                       std::uint32_t layerMask = kAllLayers, bool includeTriggers = true);

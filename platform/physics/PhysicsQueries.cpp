@@ -97,6 +97,7 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
                       std::uint32_t layerMask, bool includeTriggers) {
   const float len = glm::length(direction);
   if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance >= 0.0f)) return false;
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
   const glm::vec3 dir = direction / len;
   State& s = S();
   s.grid.Refresh();

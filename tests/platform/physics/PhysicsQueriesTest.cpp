@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -273,7 +274,7 @@ class PhysicsQueriesCrossCheck : public PhysicsQueries {
     for (int q = 0; q < count; ++q) {
       const std::uint32_t mask = Below(4) == 0 ? (1u << Below(4)) : Physics::kAllLayers;
       const bool triggers = Below(4) != 0;
-      const glm::vec3 at = Below(10) == 0 ? Spot(300) : Spot(45);
+      const glm::vec3 at = Below(30) == 0 ? Spot(1e7f) : (Below(10) == 0 ? Spot(300) : Spot(45));
       switch (Below(4)) {
         case 0: {
           const float r = Below(10) == 0 ? Next(20, 120) : Next(0.1f, 5);
@@ -354,6 +355,19 @@ TEST_F(PhysicsQueries, ARayWalksOnIntoTheNextCellWhileItStartsBeforeTheNearestHi
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0.5f}, {1, 0.1f, 0}, hit, 50.0f));
   EXPECT_EQ(hit.collider->gameObject()->name, "Post");
+}
+
+TEST_F(PhysicsQueries, QueriesFromPlacesThatAreNotNumbersFindNothing) {
+  Ball("Ball", {0, 0, 0});
+  Frames(1);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({nan, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_FALSE(Physics::Raycast({-5, 0, 0}, {1, 0, nan}, hit));
+  EXPECT_TRUE(Physics::OverlapSphere({0, nan, 0}, 1.0f).empty());
+  EXPECT_TRUE(Physics::OverlapBox({0, 0, 0}, {nan, 1, 1}).empty());
+  ASSERT_TRUE(Physics::Raycast({-1e30f, 0, 0}, {1, 0, 0}, hit)) << "from very far off";
+  EXPECT_EQ(hit.collider->gameObject()->name, "Ball");
 }
 
 TEST_F(PhysicsQueriesCrossCheck, EqualRayDistancesGoToTheOlderColliderWhereverTheGridMeetsThem) {
