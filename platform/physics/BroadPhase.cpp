@@ -409,9 +409,13 @@ std::uint32_t QueryGrid::NextStamp() {
   return stamp_;
 }
 
-const std::vector<QueryGrid::Candidate>* QueryGrid::Gather(const Bounds& box) {
+const std::vector<QueryGrid::Candidate>* QueryGrid::Gather(const Bounds& box, const glm::vec3* center,
+                                                           float radius) {
   gathered_.clear();
   const std::uint32_t stamp = NextStamp();
+  auto take = [&](const Proxy& p) {
+    if (p.box.Intersects(box)) gathered_.push_back({p.serial, p.collider, &p.shape, &p.box});
+  };
   if (binnedCount_ > large_.size()) {
     const glm::ivec4 want(CellOf(box.min.x, inverseCell_), CellOf(box.min.z, inverseCell_),
                           CellOf(box.max.x, inverseCell_), CellOf(box.max.z, inverseCell_));
@@ -419,17 +423,22 @@ const std::vector<QueryGrid::Candidate>* QueryGrid::Gather(const Bounds& box) {
                            std::min(want.z, populated_.z), std::min(want.w, populated_.w));
     if (cells.x <= cells.z && cells.y <= cells.w) {
       if (CellCount(cells) > static_cast<std::int64_t>(binnedCount_) + 64) return nullptr;
+      // A sphere skips the cells its circle over x and z misses (with a hair of slack).
+      const double c = static_cast<double>(cell_);
+      const double reach = static_cast<double>(radius) + c * 1e-3;
       ForEachCell(cells, [&](int x, int z) {
-        VisitCell(x, z, stamp, [&](const Proxy& p) {
-          gathered_.push_back({p.serial, p.collider, &p.shape, &p.box});
-        });
+        if (center) {
+          const double dx =
+              std::max({static_cast<double>(x) * c - center->x, 0.0, center->x - (x + 1.0) * c});
+          const double dz =
+              std::max({static_cast<double>(z) * c - center->z, 0.0, center->z - (z + 1.0) * c});
+          if (dx * dx + dz * dz > reach * reach) return;
+        }
+        VisitCell(x, z, stamp, take);
       });
     }
   }
-  for (std::uint32_t slot : large_) {
-    const Proxy& p = proxies_[slot];
-    gathered_.push_back({p.serial, p.collider, &p.shape, &p.box});
-  }
+  for (std::uint32_t slot : large_) take(proxies_[slot]);
   return &gathered_;
 }
 

@@ -109,7 +109,10 @@ class QueryGrid {
 
   // The colliders whose bins touch the box's x/z footprint, each once, in no order; or
   // nullptr when the box covers more cells than there are colliders (scan them all instead).
-  const std::vector<Candidate>* Gather(const Bounds& box);
+  // Only candidates whose bounds touch the box; a sphere (center, radius) also skips the cells
+  // its circle misses.
+  const std::vector<Candidate>* Gather(const Bounds& box, const glm::vec3* center = nullptr,
+                                       float radius = 0.0f);
   // Visits the colliders whose bins the ray's x/z path crosses, cell by cell along the unit
   // direction, each once; visit(collider) returns the distance of the nearest hit so far (or
   // maxDistance), and the walk ends once the next cell starts beyond it. Large colliders come

@@ -27,15 +27,20 @@ void ForEachOverlap(const CollisionShape& query, std::uint32_t layerMask, bool i
   State& s = S();
   s.grid.Refresh();
   const Bounds box = query.bounds();
-  // The grid's own data first: the collider and its object are read only for a hit.
   auto hits = [&](Collider* c, const CollisionShape& shape, const Bounds& bounds) {
     return box.Intersects(bounds) && Overlaps(query, shape) && Queryable(c, layerMask, includeTriggers);
   };
-  if (const std::vector<QueryGrid::Candidate>* candidates = s.grid.Gather(box)) {
-    // The grid meets them in no order: the hits are put in creation order.
+  const bool sphere = query.kind == CollisionShape::Kind::Sphere;
+  if (const std::vector<QueryGrid::Candidate>* candidates =
+          s.grid.Gather(box, sphere ? &query.center : nullptr, query.radius)) {
+    // The grid meets them in no order: the hits are put in creation order. The shapes are the
+    // grid's own; the colliders and their objects are read only for the hits, in a pass of their
+    // own so those reads overlap.
     s.hits.clear();
     for (const QueryGrid::Candidate& c : *candidates)
-      if (hits(c.collider, *c.shape, *c.box)) s.hits.emplace_back(c.serial, c.collider);
+      if (Overlaps(query, *c.shape)) s.hits.emplace_back(c.serial, c.collider);
+    std::erase_if(s.hits,
+                  [&](const auto& hit) { return !Queryable(hit.second, layerMask, includeTriggers); });
     std::sort(s.hits.begin(), s.hits.end());
     for (const auto& hit : s.hits)
       if (!f(hit.second)) return;
