@@ -172,22 +172,6 @@ void QueryGrid::Note(std::uint32_t slot) {
   pending_.push_back(slot);
 }
 
-void QueryGrid::Clear() {
-  proxies_.clear();
-  stamps_.clear();
-  free_.clear();
-  pending_.clear();
-  entries_.clear();
-  freeEntry_ = kNoEntry;
-  usedEntries_ = 0;
-  heads_.clear();
-  large_.clear();
-  binnedCount_ = 0;
-  builtFor_ = 0;
-  cell_ = 0.0f;
-  populated_ = glm::ivec4(0, 0, -1, -1);
-}
-
 void QueryGrid::RefreshCollider(Collider* c) {
   const std::uint32_t slot = Access::QuerySlot(c);
   if (slot >= proxies_.size() || proxies_[slot].collider != c) return;

@@ -99,22 +99,20 @@ class QueryGrid {
   std::uint32_t Add(Collider* c);
   // The collider is being freed.
   void Remove(std::uint32_t slot);
-  // Refresh the collider at the next query (enabled or activated).
+  // Refresh the collider at the next query (enabled, activated, or its shape settings written).
   void Note(std::uint32_t slot);
   // Brings the bins up to date with the transforms as they are now.
   void Refresh();
   // After a step's shapes are final: rebins every active collider from them.
   void SyncStep(const StepProxies& p);
-  void Clear();
 
-  // The colliders whose bins touch the box's x/z footprint, each once, in no order; or
+  // The colliders whose bins touch the box's x/z footprint and whose bounds touch the box, each
+  // once, in no order (a sphere's center and radius also skip the cells its circle misses); or
   // nullptr when the box covers more cells than there are colliders (scan them all instead).
-  // Only candidates whose bounds touch the box; a sphere (center, radius) also skips the cells
-  // its circle misses.
   const std::vector<Candidate>* Gather(const Bounds& box, const glm::vec3* center = nullptr,
                                        float radius = 0.0f);
   // Visits the colliders whose bins the ray's x/z path crosses, cell by cell along the unit
-  // direction, each once; visit(collider) returns the distance of the nearest hit so far (or
+  // direction, each once; visit(candidate) returns the distance of the nearest hit so far (or
   // maxDistance), and the walk ends once the next cell starts beyond it. Large colliders come
   // first. Returns false, having visited nothing, when the walk would cross more cells than
   // there are colliders (scan them all instead).
