@@ -6,12 +6,14 @@
 // One fixed step (Step, run by the frame loop after FixedUpdate) does, in order:
 //   1. integrates every active non-kinematic body and moves its object;
 //   2. reads every active collider's shape from its transform as it is now;
-//   3. lifts bodies that reached the ground plane;
+//   3. lifts bodies that reached the ground plane, and hands the final shapes to the queries' grid;
 //   4. finds the touching pairs (a grid broad phase, then exact shape tests);
 //   5. reports landings (OnCollisionEnter, in body creation order), then trigger contacts in
 //      pair order: by the lower creation serial of the two colliders, then the higher. Within a
 //      pair the lower-serial collider's side hears first: its object's listeners, then its rigid
 //      body's object if the body sits on a parent.
+//   A callback that throws is logged ("OnTriggerEnter of Arrow on "Arrow" failed: ...") and
+//   skipped; every other callback of the step still runs.
 //
 // Contacts are found by overlap at each step, not by sweeping: a collider moved across a
 // trigger between two steps (a teleport, or a fast mover) never enters it.
