@@ -397,8 +397,15 @@ const std::vector<QueryGrid::Candidate>* QueryGrid::Gather(const Bounds& box, co
                                                            float radius) {
   gathered_.clear();
   const std::uint32_t stamp = NextStamp();
+  // A sphere also drops the bounds it cannot reach (with slack for rounding; the exact test decides).
+  const float reach2 = radius * radius * (1.0f + 1e-4f) + 1e-6f;
   auto take = [&](const Proxy& p) {
-    if (p.box.Intersects(box)) gathered_.push_back({p.serial, p.collider, &p.shape, &p.box});
+    if (!p.box.Intersects(box)) return;
+    if (center) {
+      const glm::vec3 d = glm::max(glm::max(p.box.min - *center, *center - p.box.max), glm::vec3(0.0f));
+      if (glm::dot(d, d) > reach2) return;
+    }
+    gathered_.push_back({p.serial, p.collider, &p.shape, &p.box});
   };
   if (binnedCount_ > large_.size()) {
     const glm::ivec4 want(CellOf(box.min.x, inverseCell_), CellOf(box.min.z, inverseCell_),
