@@ -1,6 +1,7 @@
 // Queries: sphere and box overlaps and ray casts, through the queries' grid.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/Collider.h"
@@ -73,6 +74,33 @@ int CollectInto(const CollisionShape& query, Collider** out, int cap, std::uint3
   return count;
 }
 
+// False only when the ray surely misses the bounds within maxDistance: a cheap test on the grid's
+// own data before the exact one. The bounds are widened a hair so rounding never drops a hit.
+bool MayHit(const Bounds& box, const glm::vec3& origin, const glm::vec3& dir, float maxDistance) {
+  double enter = 0.0;
+  double exit = static_cast<double>(maxDistance);
+  for (int a = 0; a < 3; ++a) {
+    const double slack =
+        1e-5 * (std::fabs(static_cast<double>(box.min[a])) + std::fabs(static_cast<double>(box.max[a]))) +
+        1e-6;
+    const double lo = static_cast<double>(box.min[a]) - slack;
+    const double hi = static_cast<double>(box.max[a]) + slack;
+    const double o = origin[a];
+    const double d = dir[a];
+    if (d == 0.0) {
+      if (o < lo || o > hi) return false;
+      continue;
+    }
+    double t1 = (lo - o) / d;
+    double t2 = (hi - o) / d;
+    if (t1 > t2) std::swap(t1, t2);
+    enter = std::max(enter, t1);
+    exit = std::min(exit, t2);
+    if (enter > exit) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
@@ -115,7 +143,9 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
     Collider* c = candidate.collider;
     float distance = 0.0f;
     glm::vec3 normal(0.0f);
-    if (!RayIntersect(*candidate.shape, origin, dir, best, distance, normal)) return best;
+    if (!MayHit(*candidate.box, origin, dir, best) ||
+        !RayIntersect(*candidate.shape, origin, dir, best, distance, normal))
+      return best;
     const std::uint64_t serial = candidate.serial;
     if (nearest && (distance > best || (distance == best && serial > bestSerial))) return best;
     if (!Queryable(c, layerMask, includeTriggers)) return best;
