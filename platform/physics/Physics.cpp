@@ -29,12 +29,13 @@ namespace {
 
 ResetHook g_reset{[] {
   State& s = S();
-  for (const Pair& p : s.touching) {
-    if (!p.live) continue;
-    Access::FirstPair(p.a) = kNone;
-    Access::FirstPair(p.b) = kNone;
+  for (std::size_t k = 0; k < s.touching.size(); ++k) {
+    if (!s.links[k].live) continue;
+    Access::FirstPair(s.touching[k].a) = kNone;
+    Access::FirstPair(s.touching[k].b) = kNone;
   }
   s.touching.clear();
+  s.links.clear();
   s.liveTouching = 0;
   s.next.clear();
   s.proxies.Clear();

@@ -108,12 +108,13 @@ void DeliverSide(Collider* self, Collider* other, Contact what, bool inStep) {
 void TakePairsOf(State& s, Collider* c, std::vector<Collider*>* farSides) {
   std::uint32_t& first = Access::FirstPair(c);
   for (std::uint32_t i = first; i < s.touching.size();) {
-    Pair& p = s.touching[i];
+    const Pair& p = s.touching[i];
+    PairLinks& links = s.links[i];
     // Only the pointers are compared: the far side of a dead pair may be freed.
     const bool isA = p.a == c;
-    const std::uint32_t next = isA ? p.nextOfA : p.nextOfB;
-    if (p.live) {
-      p.live = false;
+    const std::uint32_t next = isA ? links.nextOfA : links.nextOfB;
+    if (links.live) {
+      links.live = false;
       --s.liveTouching;
       if (farSides) farSides->push_back(isA ? p.b : p.a);
     }
@@ -123,13 +124,15 @@ void TakePairsOf(State& s, Collider* c, std::vector<Collider*>* farSides) {
 }
 
 void LinkPairs(State& s) {
+  s.links.assign(s.touching.size(), PairLinks{});
   // From the back, so each chain runs in pair order.
   for (std::size_t k = s.touching.size(); k-- > 0;) {
-    Pair& p = s.touching[k];
+    const Pair& p = s.touching[k];
+    PairLinks& links = s.links[k];
     const auto i = static_cast<std::uint32_t>(k);
-    p.nextOfA = Access::FirstPair(p.a);
+    links.nextOfA = Access::FirstPair(p.a);
     Access::FirstPair(p.a) = i;
-    p.nextOfB = Access::FirstPair(p.b);
+    links.nextOfB = Access::FirstPair(p.b);
     Access::FirstPair(p.b) = i;
   }
   s.liveTouching = s.touching.size();
@@ -141,7 +144,7 @@ void DeliverContacts(State& s) {
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < before.size() || j < now.size()) {
-    if (i < before.size() && !before[i].live) {  // its collider was destroyed and has had its exits
+    if (i < before.size() && !s.links[i].live) {  // its collider was destroyed and has had its exits
       ++i;
     } else if (j == now.size() || (i < before.size() && before[i] < now[j])) {
       Deliver(before[i++], Contact::Exit);
@@ -153,10 +156,10 @@ void DeliverContacts(State& s) {
     }
   }
   // The old pairs' colliders are all still in memory (freed ones left as dead pairs).
-  for (const Pair& p : s.touching) {
-    if (!p.live) continue;
-    Access::FirstPair(p.a) = kNone;
-    Access::FirstPair(p.b) = kNone;
+  for (std::size_t k = 0; k < s.touching.size(); ++k) {
+    if (!s.links[k].live) continue;
+    Access::FirstPair(s.touching[k].a) = kNone;
+    Access::FirstPair(s.touching[k].b) = kNone;
   }
   s.touching.swap(s.next);
   s.next.clear();

@@ -34,17 +34,21 @@ struct Access {
 
 // Two touching colliders, keyed by their creation serials. Both pointers stay valid while the
 // pair is live: a destroyed collider's pairs are marked dead before its memory is freed, and a
-// dead pair is never read again. Each collider's pairs in the touching list are chained through
-// nextOfA / nextOfB from the collider's firstPair_, so its pairs are found in O(its contacts).
+// dead pair is never read again.
 struct Pair {
   std::uint64_t lo;
   std::uint64_t hi;
   Collider* a;  // the collider with serial lo
   Collider* b;
+  bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+};
+
+// Beside each pair of the touching list: each collider's pairs are chained from its firstPair_
+// through these, so its pairs are found in O(its contacts).
+struct PairLinks {
   std::uint32_t nextOfA = kNone;  // the next pair of a in the touching list
   std::uint32_t nextOfB = kNone;  // the next pair of b
   bool live = true;
-  bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
 };
 
 // The rigid body of each object carrying one, for the step: an open-addressed table.
@@ -66,7 +70,8 @@ struct State {
   bool bodyHoles = false;
   StepProxies proxies;  // this step's active colliders
   std::vector<BodySlot> bodyTable;
-  std::vector<Pair> touching;  // after the last step, sorted; dead pairs are skipped
+  std::vector<Pair> touching;    // after the last step, sorted; dead pairs are skipped
+  std::vector<PairLinks> links;  // one for each pair of touching
   std::size_t liveTouching = 0;
   std::vector<Pair> next;
   std::vector<Collider*> exits;  // the far sides of a destroyed collider's pairs
