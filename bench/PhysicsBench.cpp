@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ContactListener.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -35,6 +36,15 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Over-aligned types (the query grid's proxies) come this way.
+void* operator new(std::size_t size, std::align_val_t align) {
+  if (g_countAllocations) ++g_allocations;
+  const auto a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
 namespace {
@@ -116,7 +126,7 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(300)->Arg(2'000)->Unit(benchmark::kMicrosecond);
 
-// A sphere query over the same field: it reads every collider's transform (no broad phase).
+// A sphere query over the same field, through the queries' grid (nothing moved between queries).
 void BM_PhysicsOverlapSphere(benchmark::State& state) {
   eng::log::SetConsoleEnabled(false);
   eng::Engine::Reset();
@@ -138,5 +148,77 @@ void BM_PhysicsOverlapSphere(benchmark::State& state) {
   eng::Engine::Reset();
 }
 BENCHMARK(BM_PhysicsOverlapSphere)->Arg(2'200)->Unit(benchmark::kMicrosecond);
+
+// Queries as a battle makes them: N units in a formation 40 m wide (one per 1.5 m x 1.5 m)
+// walking towards a castle wall 60 m wide, each unit doing, once a frame, a 3 m sphere overlap
+// around itself (its reach) and an 8 m forward ray from chest height (a probe for what is ahead).
+// The units are the colliders, so every query's neighbourhood is as dense as the battle. Each
+// frame moves every unit first, as navigation does, so the queries also pay for keeping the
+// grid current. Timed: the queries of one frame. Counters: hits per unit, heap allocations per
+// frame (0 in the steady state).
+void BM_QueryPerUnit(benchmark::State& state) {
+  eng::log::SetConsoleEnabled(false);
+  eng::Engine::Reset();
+  const int units = static_cast<int>(state.range(0));
+  constexpr float kSpacing = 1.5f;        // m
+  constexpr int kPerRow = 27;             // about 40 m wide
+  constexpr float kSpeed = 3.0f / 60.0f;  // m per frame
+  const float depth = kSpacing * static_cast<float>(units / kPerRow + 1);
+  eng::GameObject* wall = eng::CreateGameObject("wall");
+  wall->transform().localPosition = {20.0f, 2.0f, depth + 30.0f};
+  wall->AddComponent<eng::BoxCollider>()->size = {60.0f, 4.0f, 2.0f};
+  std::vector<eng::Transform*> moving;
+  std::vector<glm::vec3> bases;
+  Lcg rng;
+  for (int i = 0; i < units; ++i) {
+    eng::GameObject* go = eng::CreateGameObject("unit");
+    go->AddComponent<eng::Rigidbody>()->isKinematic = true;
+    auto* body = go->AddComponent<eng::CapsuleCollider>();
+    body->radius = 0.4f;
+    body->height = 1.8f;
+    body->center = {0.0f, 0.9f, 0.0f};
+    const float x = kSpacing * static_cast<float>(i % kPerRow) + rng.Next(-0.3f, 0.3f);
+    const float z = kSpacing * static_cast<float>(i / kPerRow) + rng.Next(-0.3f, 0.3f);
+    bases.push_back({x, 0.0f, z});
+    moving.push_back(&go->transform());
+  }
+  int frame = 0;
+  auto walk = [&] {
+    const float ahead = kSpeed * static_cast<float>(frame++ % 400);  // back to the start every 400 frames
+    for (std::size_t i = 0; i < moving.size(); ++i)
+      moving[i]->localPosition = bases[i] + glm::vec3(0, 0, ahead);
+  };
+  eng::Collider* out[64];
+  std::uint64_t hits = 0;
+  auto queries = [&] {
+    for (eng::Transform* t : moving) {
+      const glm::vec3 at = t->localPosition;
+      hits += static_cast<std::uint64_t>(
+          eng::Physics::OverlapSphereNonAlloc(at + glm::vec3(0, 0.9f, 0), 3.0f, out, 64));
+      eng::RaycastHit hit;
+      if (eng::Physics::Raycast(at + glm::vec3(0, 1.2f, 0), {0, 0, 1}, hit, 8.0f)) ++hits;
+    }
+  };
+  for (int i = 0; i < 10; ++i) {  // warm the buffers
+    walk();
+    eng::Physics::Step();
+    queries();
+  }
+  hits = 0;
+  g_allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    walk();
+    state.ResumeTiming();
+    g_countAllocations = true;
+    queries();
+    g_countAllocations = false;
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["hits/unit"] = static_cast<double>(hits) / frames / units;
+  state.counters["allocs/frame"] = static_cast<double>(g_allocations) / frames;
+  eng::Engine::Reset();
+}
+BENCHMARK(BM_QueryPerUnit)->Arg(300)->Arg(2'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

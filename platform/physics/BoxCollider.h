@@ -6,7 +6,7 @@ namespace eng {
 
 class BoxCollider final : public Collider {
  public:
-  glm::vec3 size{1.0f};
+  ShapeVector<glm::vec3> size{*this, glm::vec3(1.0f)};
 
   CollisionShape WorldShape() const override;
 };

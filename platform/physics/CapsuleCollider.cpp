@@ -6,7 +6,7 @@ namespace eng {
 
 CollisionShape CapsuleCollider::WorldShape() const {
   const Pose pose = WorldPose();
-  const int along = static_cast<int>(direction);
+  const int along = static_cast<int>(direction.get());
   const glm::vec3 s = glm::abs(pose.scale);
   const float r = radius * std::max(s[(along + 1) % 3], s[(along + 2) % 3]);
   const float half = std::max(0.0f, height * s[along] * 0.5f - r);

@@ -10,9 +10,9 @@ class CapsuleCollider final : public Collider {
  public:
   enum class Direction { X = 0, Y = 1, Z = 2 };
 
-  float radius = 0.5f;
-  float height = 2.0f;
-  Direction direction = Direction::Y;
+  ShapeValue<float> radius{*this, 0.5f};
+  ShapeValue<float> height{*this, 2.0f};
+  ShapeValue<Direction> direction{*this, Direction::Y};
 
   CollisionShape WorldShape() const override;
 };

@@ -13,6 +13,8 @@ Collider::~Collider() { Physics::Unregister(this); }
 
 void Collider::OnDestroy() { Physics::ColliderDestroyed(this); }
 
+void Collider::OnEnable() { Physics::ColliderEnabled(this); }
+
 Rigidbody* Collider::attachedRigidbody() const {
   // Rigidbody is final, so comparing the dynamic type is exact and cheaper than a cast.
   for (GameObject* g = gameObject(); g; g = g->parent())

@@ -1,10 +1,12 @@
 #pragma once
 // What every collider shares. A collider is a shape in its object's space (centre and size
 // scaled by the object's lossy scale, rotated and placed by its world rotation and position),
-// read from the transform afresh at every fixed step and every query, so gameplay, tweens and
-// navigation may write transforms directly. A collider counts while it is enabled and its object
+// read from the transform at every fixed step and, for the queries, whenever its transform (or
+// a parent's) or its shape settings are written, so gameplay, tweens and navigation may write
+// transforms directly. A collider counts while it is enabled and its object
 // is active in the hierarchy; a collider with no volume (a zero scale or size) touches nothing.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -16,13 +18,75 @@
 
 namespace eng {
 
+class Collider;
 class Rigidbody;
+namespace physics_detail {
+struct Access;
+// The collider's shape settings changed: the queries refresh it before the next one.
+void NoteShape(Collider* collider);
+}  // namespace physics_detail
+
+// A shape setting (a centre, a size): reads as its glm vector; every whole-value write notes the
+// collider, so the queries see it at once. A write to one component (center.x = 1) is seen from
+// the next fixed step.
+template <class T>
+class ShapeVector : public T {
+ public:
+  ShapeVector(Collider& owner, const T& value) : T(value), owner_(&owner) {}
+  ShapeVector(const ShapeVector&) = delete;
+  ShapeVector& operator=(const ShapeVector& other) { return *this = static_cast<const T&>(other); }
+  ShapeVector& operator=(const T& value) {
+    T::operator=(value);
+    physics_detail::NoteShape(owner_);
+    return *this;
+  }
+  template <class U>
+  ShapeVector& operator+=(const U& u) {
+    return *this = static_cast<const T&>(*this) + u;
+  }
+  template <class U>
+  ShapeVector& operator-=(const U& u) {
+    return *this = static_cast<const T&>(*this) - u;
+  }
+  template <class U>
+  ShapeVector& operator*=(const U& u) {
+    return *this = static_cast<const T&>(*this) * u;
+  }
+  typename T::value_type operator[](typename T::length_type i) const { return T::operator[](i); }
+
+ private:
+  Collider* owner_;
+};
+
+// A shape setting (a radius, a height, an axis): reads as its value; every write notes the
+// collider, so the queries see it at once.
+template <class T>
+class ShapeValue {
+ public:
+  ShapeValue(Collider& owner, T value) : value_(value), owner_(&owner) {}
+  ShapeValue(const ShapeValue&) = delete;
+  ShapeValue& operator=(const ShapeValue& other) { return *this = other.value_; }
+  ShapeValue& operator=(T value) {
+    value_ = value;
+    physics_detail::NoteShape(owner_);
+    return *this;
+  }
+  ShapeValue& operator+=(T v) { return *this = value_ + v; }
+  ShapeValue& operator-=(T v) { return *this = value_ - v; }
+  ShapeValue& operator*=(T v) { return *this = value_ * v; }
+  operator T() const { return value_; }
+  T get() const { return value_; }
+
+ private:
+  T value_;
+  Collider* owner_;
+};
 
 class Collider : public Component {
  public:
   ~Collider() override;
 
-  glm::vec3 center{0.0f};  // in the object's space
+  ShapeVector<glm::vec3> center{*this, glm::vec3(0.0f)};  // in the object's space
   // A trigger reports contacts and stops nothing. A pair of colliders reports contacts when at
   // least one of them is a trigger and at least one has a rigid body (kinematic or not).
   bool isTrigger = false;
@@ -40,6 +104,8 @@ class Collider : public Component {
   // A collider destroyed while touching: the far side hears OnTriggerExit at the next fixed
   // step, or at the end of the frame if its memory is freed before a step comes.
   void OnDestroy() final;
+  // A collider enabled or activated is brought up to date for the queries.
+  void OnEnable() final;
 
  protected:
   Collider();
@@ -53,7 +119,10 @@ class Collider : public Component {
 
  private:
   friend class Physics;
+  friend struct physics_detail::Access;
   std::size_t registryIndex_ = 0;
+  std::uint32_t querySlot_ = 0;             // in the queries' grid
+  std::uint32_t firstPair_ = 0xFFFF'FFFFu;  // its first pair in the touching list, if any
 };
 
 // The first T on the collider's own object, then on its parents in turn; nullptr when none or

@@ -6,7 +6,7 @@ namespace eng {
 
 class SphereCollider final : public Collider {
  public:
-  float radius = 0.5f;
+  ShapeValue<float> radius{*this, 0.5f};
 
   CollisionShape WorldShape() const override;
 };

@@ -47,7 +47,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);
     glm::vec3 ps = parent_ ? parent_->transform_.lossyScale() : glm::vec3(1.0f);
-    for (int i = 0; i < 3; ++i) transform_.localScale[i] = ps[i] != 0.0f ? scale[i] / ps[i] : scale[i];
+    glm::vec3 local = scale;
+    for (int i = 0; i < 3; ++i) local[i] = ps[i] != 0.0f ? scale[i] / ps[i] : scale[i];
+    transform_.localScale = local;
+  } else {
+    transform_.NoteWritten();  // the world pose follows the new parent
   }
   World::PropagateActive(this);
 }

@@ -18,6 +18,20 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
+// Never destroyed: transforms freed during static destruction still leave it safely.
+std::vector<Transform*>& Transform::Written() {
+  static auto* list = new std::vector<Transform*>();
+  return *list;
+}
+
+Transform::~Transform() {
+  if (writtenIndex_ == kNotWritten) return;
+  std::vector<Transform*>& list = Written();
+  list[writtenIndex_] = list.back();
+  list[writtenIndex_]->writtenIndex_ = writtenIndex_;
+  list.pop_back();
+}
+
 Transform* Transform::parent() const {
   GameObject* p = owner_->parent();
   return p ? &p->transform() : nullptr;
@@ -32,7 +46,8 @@ glm::mat4 Transform::localToWorldMatrix() const {
 
 glm::vec3 Transform::position() const {
   const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+  if (p) return p->TransformPoint(localPosition);
+  return localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -43,7 +58,8 @@ void Transform::SetPosition(const glm::vec3& world) {
 
 glm::quat Transform::rotation() const {
   const Transform* p = parent();
-  return p ? p->rotation() * localRotation : localRotation;
+  if (p) return p->rotation() * localRotation;
+  return localRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -53,7 +69,8 @@ void Transform::SetRotation(const glm::quat& world) {
 
 glm::vec3 Transform::lossyScale() const {
   const Transform* p = parent();
-  return p ? p->lossyScale() * localScale : localScale;
+  if (p) return p->lossyScale() * localScale;
+  return localScale;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

@@ -210,10 +210,12 @@ void Write(Slot& s, float e) {
     }
     case Kind::LocalPosition:
       WriteVector(s, e, tr->localPosition, tr->localPosition);
+      tr->NoteWritten();  // written through a reference
       tr->positionWritten = true;
       break;
     case Kind::Scale:
       WriteVector(s, e, tr->localScale, tr->localScale);
+      tr->NoteWritten();
       break;
     case Kind::Euler:
       tr->SetEulerAngles(Mix3(s.from, s.to, e));

@@ -2,11 +2,14 @@
 #include <cmath>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "platform/base/Contain.h"
+#include "platform/base/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 
@@ -336,6 +339,83 @@ TEST_F(PhysicsContacts, TheGridFindsExactlyThePairsATestOfEveryPairFinds) {
   std::sort(expected.begin(), expected.end());
   ASSERT_GT(expected.size(), 100u);
   EXPECT_EQ(heard, expected);
+}
+
+TEST_F(PhysicsContacts, DestroyedCollidersTakeOnlyTheirOwnPairsAndTheRestCarryOn) {
+  // Two gates, each touched by three movers; the middle movers touch both.
+  Gate("West", {-1, 0, 0}, {2, 2, 2});
+  Gate("East", {1, 0, 0}, {2, 2, 2});
+  GameObject* a = Mover("A", {-1.5f, 0, 0})->gameObject();
+  GameObject* b = Mover("B", {0, 0, 0})->gameObject();
+  Mover("C", {0, 0, 0.5f});
+  GameObject* d = Mover("D", {1.5f, 0, 0})->gameObject();
+  Frames(1);
+  TakeLog();
+  ASSERT_EQ(Physics::TouchingPairCount(), 6u);
+  Time::SetTimeScale(0.0f);  // no step: the exits come as the memory goes
+  Destroy(b);
+  Destroy(d);
+  Frames(1);
+  EXPECT_EQ(TakeLog(), (Log{"West.Exit(B:gone)", "East.Exit(B:gone)", "East.Exit(D:gone)"}));
+  EXPECT_EQ(Physics::TouchingPairCount(), 3u);
+  Time::SetTimeScale(1.0f);
+  Frames(1);
+  EXPECT_EQ(TakeLog(), (Log{"West.Stay(A)", "A.Stay(West)", "West.Stay(C)", "C.Stay(West)", "East.Stay(C)",
+                            "C.Stay(East)"}));
+  a->transform().localPosition = {-10, 0, 0};
+  Destroy(a);
+  Frames(1);
+  EXPECT_EQ(TakeLog(),
+            (Log{"West.Exit(A:gone)", "West.Stay(C)", "C.Stay(West)", "East.Stay(C)", "C.Stay(East)"}))
+      << "a collider destroyed before the step exits at the step";
+  EXPECT_EQ(Physics::TouchingPairCount(), 2u);
+}
+
+// Throws from every contact callback; a Recorder added after it still hears each one.
+class Thrower : public Component, public ContactListener {
+ public:
+  void OnTriggerEnter(Collider*) override { throw std::runtime_error("boom"); }
+  void OnTriggerStay(Collider*) override { throw std::runtime_error("stay"); }
+  void OnTriggerExit(Collider*) override { throw std::runtime_error("exit"); }
+  void OnCollisionEnter(const Collision&) override { throw std::runtime_error("thud"); }
+};
+
+TEST_F(PhysicsContacts, AThrowingCallbackIsLoggedAndSkippedAndEveryOtherCallbackRuns) {
+  log::Capture capture;
+  const std::string thrower = TypeName(typeid(Thrower));
+  GameObject* arrow = Make("Arrow", {0, 0, 0}, false);
+  arrow->AddComponent<Thrower>();
+  arrow->AddComponent<Recorder>();
+  arrow->AddComponent<Rigidbody>()->isKinematic = true;
+  arrow->AddComponent<SphereCollider>()->isTrigger = true;
+  Gate("Target", {0, 0, 0}, {2, 2, 2});
+  Frames(1);
+  EXPECT_EQ(TakeLog(), (Log{"Arrow.Enter(Target)", "Target.Enter(Arrow)"}));
+  EXPECT_TRUE(
+      capture.Contains(log::Level::Error, "OnTriggerEnter of " + thrower + " on \"Arrow\" failed: boom"));
+  Frames(1);
+  EXPECT_EQ(TakeLog(), (Log{"Arrow.Stay(Target)", "Target.Stay(Arrow)"}));
+  EXPECT_TRUE(
+      capture.Contains(log::Level::Error, "OnTriggerStay of " + thrower + " on \"Arrow\" failed: stay"));
+  arrow->transform().localPosition = {10, 0, 0};
+  Frames(1);
+  EXPECT_EQ(TakeLog(), (Log{"Arrow.Exit(Target)", "Target.Exit(Arrow)"}));
+  EXPECT_TRUE(
+      capture.Contains(log::Level::Error, "OnTriggerExit of " + thrower + " on \"Arrow\" failed: exit"));
+
+  // Two rocks land in one step; the first one's throwing listener stops neither.
+  for (const char* name : {"Rock", "Stone"}) {
+    GameObject* rock = Make(name, {20, 0.5f, 0}, false);
+    if (std::string(name) == "Rock") rock->AddComponent<Thrower>();
+    rock->AddComponent<Recorder>();
+    rock->AddComponent<Rigidbody>();
+    rock->AddComponent<SphereCollider>();
+  }
+  Frames(2);
+  EXPECT_EQ(TakeLog(), (Log{"Rock.Collision(Ground)", "Stone.Collision(Ground)"}));
+  EXPECT_TRUE(
+      capture.Contains(log::Level::Error, "OnCollisionEnter of " + thrower + " on \"Rock\" failed: thud"));
+  EXPECT_EQ(capture.Count(log::Level::Error), 4);
 }
 
 // A crowd of movers walking through trigger zones, built at an offset from the origin.
