@@ -7,6 +7,7 @@
 #include "core/SingletonMB.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/FramePhases.h"
 #include "platform/scene/Pool.h"
 #include "platform/scene/World.h"
 
@@ -92,7 +93,7 @@ void BM_SequenceHandles(benchmark::State& state) {
       handles[i].Stop();
       handles[i] = eng::Sequences::StartFree(Idle());
     }
-    eng::Sequences::Compact();
+    eng::Sequences::Phases::Compact();
   }
   state.SetItemsProcessed(state.iterations() * count);
   eng::Engine::Reset();
