@@ -5,6 +5,7 @@
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/RemoteConfigLoader.h"
+#include "levels/LevelPatternGenerator.h"
 #include "platform/data/KeyValueStore.h"
 #include "platform/scene/SceneManager.h"
 
@@ -30,6 +31,14 @@ eng::trace::Record StateRecord() {
   flags["IsGameStart"] = GameManager::IsGameStart;
   flags["IsGameWin"] = GameManager::IsGameWin;
   flags["IsGameOver"] = GameManager::IsGameOver;
+
+  // Waves released so far of the level's table, and the released units still alive.
+  if (const LevelPatternGenerator* generator = LevelPatternGenerator::Instance()) {
+    auto& wave = r["wave"];
+    wave["current"] = generator->currentWave;
+    wave["total"] = generator->TotalWaves();
+    r["units"] = generator->ReleasedUnitsAlive();
+  }
 
   auto& store = r["store"];
   store = nlohmann::ordered_json::object();

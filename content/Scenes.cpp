@@ -1,5 +1,7 @@
 #include "content/Scenes.h"
 
+#include "content/Levels.h"
+
 #include "core/GameManager.h"
 #include "core/InGameEditor.h"
 #include "core/LevelMapController.h"
@@ -45,6 +47,7 @@ void BuildStartup(eng::Scene&) {
   InGameEditor::RegisterEntries();
   BuildLoading();
   eng::CreateGameObject("RemoteConfigLoader")->AddComponent<RemoteConfigLoader>();
+  BuildLevels();
 }
 
 GameObject* Primitive(const char* name, eng::PrimitiveShape shape, glm::vec3 position, glm::vec3 scale,

@@ -6,6 +6,7 @@
 #include "core/DataManager.h"
 #include "core/GameEvents.h"
 #include "core/InGameEditor.h"
+#include "core/LevelHooks.h"
 #include "core/LevelMapController.h"
 #include "core/Loading.h"
 #include "core/RemoteConfigLoader.h"
@@ -91,6 +92,7 @@ void GameManager::OnGameStart() {
   IsGameStart = true;
   GameEvents::GameStarted();
   GameEvents::ShowInGameMessage("敌人来了  ");
+  if (LevelHooks::StartNextWave) LevelHooks::StartNextWave();  // the first wave
 }
 
 // ---- a level's end --------------------------------------------------------------------------
@@ -143,10 +145,12 @@ void GameManager::GameLostTrack() { SendLevelFinished(false); }
 
 void GameManager::SendLevelFinished(bool levelComplete) {
   // The upgrade shop's indices; until a shop exists nothing has been bought.
-  const eng::EventProperties properties = {{"CurrentCoins", std::to_string(DataManager::Coins())},
-                                           {"FireRate", "0"},
-                                           {"Damage", "0"},
-                                           {"Health", "0"}};
+  eng::EventProperties properties = {{"CurrentCoins", std::to_string(DataManager::Coins())},
+                                     {"FireRate", "0"},
+                                     {"Damage", "0"},
+                                     {"Health", "0"}};
+  const std::optional<int> wave = LevelHooks::CurrentWave ? LevelHooks::CurrentWave() : std::nullopt;
+  if (wave) properties.emplace_back("CurrentWave", std::to_string(*wave));
   eng::Pallimor::OnGameFinished(levelComplete, 0, std::to_string(DataManager::CurrentLevel()), properties);
 }
 

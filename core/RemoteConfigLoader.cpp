@@ -1,5 +1,7 @@
 #include "core/RemoteConfigLoader.h"
 
+#include "core/LevelHooks.h"
+
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/World.h"
@@ -27,9 +29,11 @@ void RemoteConfigLoader::Awake() {
 void RemoteConfigLoader::Init(const std::function<void()>& onDone) {
   // 1. The records.
   GetReleaseConfig();
-  // 2. EnemiesConfiguration.OverrideFromRemote goes here.
+  // 2. The enemy stats of the mode, before any unit exists.
+  if (LevelHooks::OverrideEnemiesFromRemote) LevelHooks::OverrideEnemiesFromRemote();
   // 3. UICreator.InstantiateAllScreens goes here.
-  // 4. LevelPatternGenerator.Initialise goes here.
+  // 4. The level pattern generator binds the mode's tables and prepares the first level.
+  if (LevelHooks::InitialiseGenerator) LevelHooks::InitialiseGenerator();
   // 5. UpgradeShop.OverrideValues goes here.
   // 6. Done.
   if (onDone) onDone();

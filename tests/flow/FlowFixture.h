@@ -12,12 +12,15 @@
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/UIEvents.h"
+#include "levels/LevelPatternGenerator.h"
+#include "levels/MysteryLootInterim.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/data/KeyValueStore.h"
 #include "platform/engine/Driver.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
 #include "platform/services/Pallimor.h"
 
 class FlowTest : public ::testing::Test {
@@ -56,6 +59,12 @@ class FlowTest : public ::testing::Test {
     int n = 0;
     for (const std::string& e : events) n += e == name ? 1 : 0;
     return n;
+  }
+
+  // Until the mystery reward's pop-up exists, an interim listener closes every mystery reward
+  // at once; tests of what waits for the pop-up take it out and close the reward themselves.
+  static void WithoutInterimMysteryReward() {
+    if (MysteryLootInterim* interim = eng::FindObjectOfType<MysteryLootInterim>()) eng::Destroy(interim);
   }
 
   static void Frames(int n) {

@@ -146,6 +146,7 @@ TEST_F(FlowTest, WaveLevelLossOnTheFirstTwoLevelsWaitsForTheMysteryReward) {
     eng::Store().SetInt("CompleteLevel", level);
     GameManager* gm = StartBattle(kWaveLevel);
     ASSERT_NE(gm, nullptr);
+    WithoutInterimMysteryReward();
     std::function<void()> onClosed;
     UIEvents::OnMysteryLoot.Subscribe(
         nullptr, [&onClosed](const std::function<void()>& closed) { onClosed = closed; }, &kKey);
@@ -159,10 +160,21 @@ TEST_F(FlowTest, WaveLevelLossOnTheFirstTwoLevelsWaitsForTheMysteryReward) {
   }
 }
 
+TEST_F(FlowTest, WithoutThePopUpAMysteryRewardClosesAtOnce) {
+  eng::Store().SetInt("CompleteLevel", 0);
+  GameManager* gm = StartBattle(kWaveLevel);
+  ASSERT_NE(gm, nullptr);
+  gm->OnGameOver();
+  EXPECT_EQ(Count("OnGameLost"), 1);  // no 1 s wait either: the reward is offered and closed
+  Frames(61);
+  EXPECT_EQ(Count("OnGameLost"), 1);
+}
+
 TEST_F(FlowTest, TheLossIsReportedWhenTheBattleIsGoneBeforeTheMysteryRewardCloses) {
   eng::Store().SetInt("CompleteLevel", 0);
   GameManager* gm = StartBattle(kWaveLevel);
   ASSERT_NE(gm, nullptr);
+  WithoutInterimMysteryReward();
   std::function<void()> onClosed;
   UIEvents::OnMysteryLoot.Subscribe(
       nullptr, [&onClosed](const std::function<void()>& closed) { onClosed = closed; }, &kKey);
@@ -215,8 +227,13 @@ TEST_F(FlowTest, LevelReportsCountFromOneAtTheStartAndFromTheSavedLevelAtTheEnd)
   EXPECT_EQ((*started)["args"]["levelNumber"], "1");
   EXPECT_EQ((*finished)["args"]["levelNumber"], "-1");
   EXPECT_EQ((*finished)["args"]["levelComplete"], false);
-  // In this order; no wave generator, so no "CurrentWave"; nothing bought, so every index is 0.
+  // In this order; no wave released yet; nothing bought, so every index is 0.
   EXPECT_EQ((*finished)["args"]["eventProperties"].dump(),
+            R"({"CurrentCoins":"0","FireRate":"0","Damage":"0","Health":"0","CurrentWave":"0"})");
+  // Without a wave generator the key is left out.
+  eng::Destroy(LevelPatternGenerator::Instance()->gameObject());
+  gm->GameLostTrack();
+  EXPECT_EQ(calls.back()["args"]["eventProperties"].dump(),
             R"({"CurrentCoins":"0","FireRate":"0","Damage":"0","Health":"0"})");
 }
 
