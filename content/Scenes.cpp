@@ -2,6 +2,7 @@
 
 #include "content/Battlefield.h"
 #include "content/Enemies.h"
+#include "content/Hud.h"
 #include "content/Levels.h"
 
 #include "core/GameManager.h"
@@ -84,7 +85,7 @@ void BuildGamePlay(eng::Scene&) {
   auto* manager = flow->AddComponent<GameManager>();
   manager->Theme = 1;
   manager->ShouldShowTextOnLevelStart = false;
-  eng::CreateGameObject("UIManager")->AddComponent<UIManager>();
+  BuildHud(*flow);
   BuildBattlefield();
 }
 

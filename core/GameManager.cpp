@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/AudioManager.h"
 #include "core/CoinMath.h"
 #include "core/DataManager.h"
 #include "core/GameEvents.h"
@@ -65,6 +66,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
   eng::Application::targetFrameRate = 60;
+  am = gameObject()->GetComponent<AudioManager>();
   if (ThemeDecoration* three = ThemeDecoration::Find(3)) {
     three->Recheck();
   } else if (ThemeDecoration* four = ThemeDecoration::Find(4)) {
@@ -90,9 +92,19 @@ void GameManager::OnDestroy() { InGameEditor::OnLevelChangeRequested.Unsubscribe
 void GameManager::OnGameStart() {
   if (IsGameStart) return;
   IsGameStart = true;
+  StartCoroutine(StartLoadArmy());
   GameEvents::GameStarted();
   GameEvents::ShowInGameMessage("敌人来了  ");
   if (LevelHooks::StartNextWave) LevelHooks::StartNextWave();  // the first wave
+}
+
+// The level-start banner and the turn-around warning.
+eng::Sequence GameManager::StartLoadArmy() {
+  if (UIManager* ui = UIManager::Instance()) {
+    if (ShouldShowTextOnLevelStart) ui->ShowHighlightedText("Boss is Coming", 5.0f, HighlightedType::Red);
+    ui->StartCoroutine(ui->ShowWarning());
+  }
+  co_await eng::WaitFrames{1};
 }
 
 // ---- a level's end --------------------------------------------------------------------------
@@ -104,7 +116,11 @@ eng::Sequence GameManager::WinSequence() {
   GameWonTrack();
   IsGameWin = true;
   co_await UsefulExtensions::WaitSeconds(0.5f);
-  auto won = [] { GameEvents::GameWon(); };
+  auto won = [] {
+    GameEvents::GameWon();
+    if (GameManager* gm = Instance())
+      if (AudioManager* sounds = gm->am.Get()) sounds->Play("Win");
+  };
   // With interstitials allowed, the win is announced only from the interstitial's completion.
   if (DataManager::CanDisplayFS()) {
     eng::Pallimor::ShowInterstitial(won, false, "Game_Won");
@@ -214,4 +230,12 @@ void GameManager::LevelChanged(int value) {
   OnNextClick();
 }
 
-void GameManager::DeductCoins(int Value) { DataManager::AddCoins(-static_cast<std::int64_t>(Value)); }
+void GameManager::DeductCoins(int Value) {
+  DataManager::AddCoins(-static_cast<std::int64_t>(Value));
+  UpdateCoinValueText();
+}
+
+void GameManager::UpdateCoinValueText() {
+  if (UIManager* ui = UIManager::Instance())
+    if (ui->CoinText) ui->CoinText->text = std::to_string(UIManager::Coins());
+}

@@ -11,6 +11,8 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Sequence.h"
 
+class AudioManager;
+
 class GameManager : public eng::Component {
  public:
   // The controller of the loaded battle, or nullptr.
@@ -25,6 +27,10 @@ class GameManager : public eng::Component {
   // Content values.
   int Theme = 0;
   bool ShouldShowTextOnLevelStart = false;
+
+  // The audio manager on this object, looked up when the controller starts; other parts play
+  // their sounds through it.
+  eng::Handle<AudioManager> am;
 
   bool CanUseDragon = true;  // the lose screen clears it when it offers the revive
   int HeightPix = 0;
@@ -46,12 +52,15 @@ class GameManager : public eng::Component {
   void GameWonTrack();
   void GameLostTrack();
   void DeductCoins(int Value);
+  // Writes the coins into the HUD's coin text.
+  void UpdateCoinValueText();
   void LevelChanged(int value);
 
   // Every 40 levels these soldier upgrade keys are deleted, in this order.
   static const std::vector<std::string>& SoldierUpgradeKeys();
 
  private:
+  eng::Sequence StartLoadArmy();
   eng::Sequence WinSequence();
   eng::Sequence LoseSequence();
   static void SendLevelFinished(bool levelComplete);

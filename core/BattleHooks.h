@@ -1,0 +1,33 @@
+#pragma once
+// Links from the battle's core (the HUD, the flow controller) to objects that the layers above
+// build: the defence card offer, onboarding, the wave progress and the player's weapon. The core
+// cannot include those layers, so each fills its hook when it is created; an empty hook means the
+// object does not exist, and each call below then does what the game does without that object.
+// Every hook is emptied on a world reset.
+#include <functional>
+
+#include "platform/scene/GameObject.h"
+
+class BattleHooks {
+ public:
+  BattleHooks() = delete;
+
+  // DefenceManager.ShowCard(onFinished): offers defence cards and calls onFinished once the
+  // offer is done (at once when there is nothing to offer).
+  static inline std::function<void(const std::function<void()>& onFinished)> showCard;
+  // OnBoardingManager.IsOnBoarding: the onboarding battle is running.
+  static inline std::function<bool()> isOnBoarding;
+  // EnemyController.IsOnBoarding: the wave progress counts an onboarding level.
+  static inline std::function<bool()> waveIsOnBoarding;
+  // The player's weapon: the bow turret's object, else the card weapon creator's; nullptr when
+  // neither exists.
+  static inline std::function<eng::GameObject*()> turret;
+
+  // The offer, or onFinished at once while no defence cards exist.
+  static void ShowCard(const std::function<void()>& onFinished);
+  // false while no onboarding manager (or no wave progress) exists.
+  static bool IsOnBoarding();
+  static bool WaveIsOnBoarding();
+  // nullptr while no weapon exists.
+  static eng::GameObject* Turret();
+};
