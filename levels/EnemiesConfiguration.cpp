@@ -2,6 +2,7 @@
 
 #include "core/LevelHooks.h"
 #include "core/RemoteConfigLoader.h"
+#include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
@@ -53,5 +54,9 @@ const EnemyConfig* EnemiesConfiguration::FetchValue(EnemyType type) const {
 }
 
 void EnemiesConfiguration::OverrideFromRemote() {
-  if (RemoteConfigLoader::IsWaveLevelMode()) EnemyConfigs = SkardenEnemiesConfig;
+  if (!RemoteConfigLoader::IsWaveLevelMode()) return;
+  EnemyConfigs = SkardenEnemiesConfig;
+  if (EnemyConfigs.empty())
+    eng::log::Warning(
+        "EnemiesConfiguration: the wave-level mode's stat list is empty; no enemy kind has stats");
 }

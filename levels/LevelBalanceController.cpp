@@ -38,16 +38,14 @@ void LevelBalanceController::ApplyRemoteBalance() {
   std::vector<LevelBalanceConfig> remote = eng::Pallimor::GetItemsOrDefaults<LevelBalanceConfig>();
   // A divisor of 0 or below, or not finite, would make the bonus health infinite (and its
   // conversion to an integer undefined): such an entry is dropped.
-  for (std::size_t i = 0; i < remote.size();) {
-    const float division = remote[i].Division;
-    if (std::isfinite(division) && division > 0.0f) {
-      ++i;
-      continue;
-    }
-    eng::log::Warning("Remote record LevelBalanceConfig[" + std::to_string(i) + "]: Division " +
-                      std::to_string(division) + " is not above 0; the entry is dropped");
-    remote.erase(remote.begin() + static_cast<std::ptrdiff_t>(i));
-  }
+  std::size_t index = 0;
+  std::erase_if(remote, [&index](const LevelBalanceConfig& entry) {
+    const std::size_t at = index++;
+    if (std::isfinite(entry.Division) && entry.Division > 0.0f) return false;
+    eng::log::Warning("Remote record LevelBalanceConfig[" + std::to_string(at) + "]: Division " +
+                      std::to_string(entry.Division) + " is not above 0; the entry is dropped");
+    return true;
+  });
   if (!remote.empty()) _balanceConfigs = std::move(remote);
   std::stable_sort(_balanceConfigs.begin(), _balanceConfigs.end(),
                    [](const auto& a, const auto& b) { return a.LevelCutOff < b.LevelCutOff; });

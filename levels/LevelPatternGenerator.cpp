@@ -17,6 +17,7 @@
 #include "levels/WaveBalloon.h"
 #include "levels/WaveTarget.h"
 #include "platform/base/Log.h"
+#include "platform/debug/Editor.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/World.h"
 
@@ -53,6 +54,15 @@ void LevelPatternGenerator::Awake() {
     if (LevelPatternGenerator* generator = Instance()) return generator->currentWave;
     return std::nullopt;
   };
+  // Tester tools: the driver presses them as "Waves/NextWave" and so on.
+  eng::editor::AddButton(
+      "NextWave", [this] { StartNextWave(); }, "Waves", this);
+  eng::editor::AddButton(
+      "ClearWave", [this] { ClearWave(); }, "Waves", this);
+  eng::editor::AddButton(
+      "LoadLevel", [this] { StartLoadingNextLevel(); }, "Waves", this);
+  eng::editor::AddButton(
+      "DestroyUnits", [this] { DestroyAllUnits(); }, "Waves", this);
 }
 
 void LevelPatternGenerator::OnDestroySpecific() {
@@ -143,19 +153,20 @@ eng::Sequence LevelPatternGenerator::InitialiseSequence() {
   UIEvents::OnMainMenuShow.Subscribe(
       this, [this] { StartLoadingNextLevel(); }, &kMenuKey);
   if (RemoteConfigLoader::IsWaveLevelMode() && DataManager::CurrentLevel() != -1) co_return;
-  const std::uint64_t generation = generation_;
-  loadScheduled_ = true;
+  const std::uint64_t loads = loadsStarted_;
+  ScheduleLoad();
   co_await UsefulExtensions::WaitSeconds(2.0f);
   // The main menu may have started the level meanwhile: preparing it again would only throw
   // that wave away.
-  if (generation != generation_) co_return;
+  if (loads != loadsStarted_) co_return;
   StartLoadingNextLevel();
 }
 
 void LevelPatternGenerator::StartLoadingNextLevel() {
   DestroyAllUnits();
+  ++loadsStarted_;
   currentWave = 0;
-  loadScheduled_ = true;
+  ScheduleLoad();
   StartCoroutine(LoadLevelSequence(generation_));
 }
 
@@ -287,7 +298,7 @@ eng::Sequence LevelPatternGenerator::ReleaseSequence(eng::ObjectRef battle) {
   co_await eng::WaitUntil{[this, &battle] {
     if (BattleGone(battle)) return true;
     if (!_spawnedWaves.empty()) return _spawnedWaves.front().complete;
-    return !loadScheduled_ && !Preparing();
+    return !LoadPending() && !Preparing();
   }};
   --waitingReleases_;
   SyncForceFinish();

@@ -89,6 +89,8 @@ class LevelPatternGenerator : public SingletonMB<LevelPatternGenerator> {
   // The released wave, the waves prepared (oldest first) and released units still alive.
   const Units& CurrentWaveUnits() const { return _currentWave; }
   int PreparedWaveCount() const { return static_cast<int>(_spawnedWaves.size()); }
+  // A wave is being prepared.
+  bool Preparing() const;
   int ReleasedUnitsAlive() const;
 
  protected:
@@ -113,7 +115,11 @@ class LevelPatternGenerator : public SingletonMB<LevelPatternGenerator> {
   eng::Sequence AutoStartWave(float timer, std::uint64_t generation, eng::ObjectRef battle);
   eng::Sequence ClearWaveSequence();
   eng::GameObject* MakeUnit(const CachedTemplate& kind, const glm::vec3& position);
-  bool Preparing() const;
+  bool LoadPending() const { return loadScheduled_ && loadGeneration_ == generation_; }
+  void ScheduleLoad() {
+    loadScheduled_ = true;
+    loadGeneration_ = generation_;
+  }
   void SyncForceFinish() { ForceFinish = waitingReleases_ > 0; }
   static bool IsBoss(int releasedBefore);
 
@@ -123,7 +129,10 @@ class LevelPatternGenerator : public SingletonMB<LevelPatternGenerator> {
   std::vector<CachedTemplate> templates_;
   std::uint64_t generation_ = 0;  // bumped by each DestroyAllUnits
   int waitingReleases_ = 0;
-  bool loadScheduled_ = false;  // a level load will prepare wave 0
+  // A level load will prepare wave 0 of this generation; a level reset drops it.
+  bool loadScheduled_ = false;
+  std::uint64_t loadGeneration_ = 0;
+  std::uint64_t loadsStarted_ = 0;
   bool initialised_ = false;
   mutable int warnedReplacement_ = 0;
 };

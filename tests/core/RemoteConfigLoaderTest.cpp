@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CleanWorld.h"
+#include "core/LevelHooks.h"
 #include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -106,6 +107,27 @@ TEST_F(RemoteConfigLoaderTest, InitLoadsTheRecordsBeforeItIsDone) {
   EXPECT_EQ(log.Entries()[0].text, "===== REMOTE CONFIG LOADED =====");
   loader->Init({});  // no callback: nothing to call
   EXPECT_EQ(log.Entries().size(), 2u);
+}
+
+TEST_F(RemoteConfigLoaderTest, InitReachesTheLevelObjectsAfterTheRecordsAndBeforeItIsDone) {
+  eng::Pallimor::SetRemoteRecords({{"SkardenLevelsConfig", {{"IsEnabled", true}}}});
+  auto* loader = eng::CreateGameObject("RemoteConfigLoader")->AddComponent<RemoteConfigLoader>();
+  std::vector<std::string> calls;
+  LevelHooks::OverrideEnemiesFromRemote = [&] {
+    calls.push_back(RemoteConfigLoader::IsRevampMode() ? "stats, revamp" : "stats");
+  };
+  LevelHooks::InitialiseGenerator = [&] { calls.push_back("generator"); };
+  loader->Init([&] { calls.push_back("done"); });
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"stats", "generator", "done"}));  // the switches are settled first
+  // Without the level objects the steps are skipped.
+  eng::Engine::Reset();
+  EXPECT_FALSE(LevelHooks::InitialiseGenerator);
+  calls.clear();
+  eng::CreateGameObject("RemoteConfigLoader")->AddComponent<RemoteConfigLoader>()->Init([&] {
+    calls.push_back("done");
+  });
+  EXPECT_EQ(calls, std::vector<std::string>{"done"});
 }
 
 TEST_F(RemoteConfigLoaderTest, TheFirstLoaderIsKeptAndADuplicateDestroysItself) {

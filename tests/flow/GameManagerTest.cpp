@@ -212,6 +212,19 @@ TEST_F(FlowTest, LevelSumsStopAtTheEndsOfThe32BitRange) {
   EXPECT_EQ(DataManager::CurrentLevel(), INT32_MIN + 1);
 }
 
+TEST_F(FlowTest, TheGameStartReleasesTheFirstWaveIntoTheArmyGroup) {
+  GameManager* gm = StartBattle();
+  ASSERT_NE(gm, nullptr);
+  LevelPatternGenerator* generator = LevelPatternGenerator::Instance();
+  ASSERT_NE(generator, nullptr);
+  gm->OnGameStart();
+  for (int i = 0; i < 600 && generator->currentWave == 0; ++i) Frames(1);
+  EXPECT_EQ(generator->currentWave, 1);
+  EXPECT_FALSE(gm->ArmyGroup.empty());
+  EXPECT_EQ(gm->ArmyGroup, generator->CurrentWaveUnits());
+  for (const auto& unit : gm->ArmyGroup) EXPECT_TRUE(unit->activeInHierarchy());
+}
+
 TEST_F(FlowTest, LevelReportsCountFromOneAtTheStartAndFromTheSavedLevelAtTheEnd) {
   GameManager* gm = StartBattle();
   ASSERT_NE(gm, nullptr);
