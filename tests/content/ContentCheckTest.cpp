@@ -108,6 +108,8 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsReportedWithItsFileAndEntry) {
     const char* rule;
     std::function<void(json& enemies, json& waves)> breakIt;
     std::string expected;  // a fragment of one problem
+    // Edits the written waves file, for what a JSON object cannot hold.
+    std::function<void(std::string&)> editText = nullptr;
   };
   const std::vector<Case> cases{
       {"a table name that resolves to no table",
@@ -158,7 +160,8 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsReportedWithItsFileAndEntry) {
        [](json&, json& w) { w["_SkardenWaveDefinitions"] = {"First"}; },
        "_SkardenWaveDefinitions holds no table of 15 or more waves"},
       {"a duplicate table name", [](json&, json& w) { w["Tables"]["Short2"] = w["Tables"]["Short"]; },
-       "levels/waves.json: Tables: duplicate key \"Short\""},
+       "levels/waves.json: Tables: duplicate key \"Short\"",
+       [](std::string& text) { text.replace(text.find("\"Short2\""), 8, "\"Short\""); }},
       {"a boss wave without its boss",
        [](json&, json& w) {
          w["Tables"]["Long"]["_waveDefinitions"][9] = Wave({{"Base", 10, 0}});
@@ -189,12 +192,10 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsReportedWithItsFileAndEntry) {
     json enemies = Enemies(), waves = Waves();
     c.breakIt(enemies, waves);
     std::string text = waves.dump(1);
-    if (std::string(c.rule) == "a duplicate table name") {  // a JSON object cannot hold it: edit the text
-      const std::string from = "\"Short2\"";
-      text.replace(text.find(from), from.size(), "\"Short\"");
-    }
+    if (c.editText) c.editText(text);
     Assets(enemies, waves);
     std::ofstream(dir_ / "levels/waves.json") << text;
+    eng::Engine::Reset();  // one battlefield a check
     const std::vector<std::string> problems = contentcheck::CheckContent(dir_);
     const bool found = std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
       return p.find(c.expected) != std::string::npos;
