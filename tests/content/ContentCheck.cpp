@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -18,7 +19,9 @@
 #include "platform/base/Log.h"
 #include "platform/data/Content.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Template.h"
+#include "platform/scene/World.h"
 
 namespace contentcheck {
 namespace {
@@ -129,6 +132,7 @@ class Checker {
     CheckStarts();
     BuildGround();
     CheckTables();
+    CheckOverlaps();
     CheckWaveLevelList();
     CheckOnboarding();
     return std::move(problems_);
@@ -188,6 +192,11 @@ class Checker {
       Add(fmt::format("{}: StartPosition is not the battlefield's start marker", kWaves));
     if (!same(waves_.SkardenStartPosition, content::battlefield::kSkardenStartPosition))
       Add(fmt::format("{}: SkardenStartPosition is not the battlefield's start marker", kWaves));
+    // Neighbours in a formation must not stand inside each other: at least two agent radii apart.
+    const float apart = 2.0f * eng::Navigation::Settings().agentRadius;
+    if (!(waves_.XSpacing >= apart) || !(waves_.YSpacing >= apart))
+      Add(fmt::format("{}: XSpacing and YSpacing must be at least {} m", kWaves, apart));
+    if (waves_.MaxWidth < 1) Add(fmt::format("{}: MaxWidth must be at least 1", kWaves));
   }
 
   // The battlefield's navigation mesh, for cell positions.
@@ -288,6 +297,92 @@ class Checker {
     }
   }
 
+  // Half the width and depth a unit of the kind covers on the ground, as its template is drawn
+  // at the scale the mode's stats give it; nullopt without a template.
+  std::optional<glm::vec2> Footprint(const EnemyDefinition& kind, bool waveLevel) {
+    const auto key = std::make_pair(kind.EnemyType, waveLevel);
+    if (auto known = footprints_.find(key); known != footprints_.end()) return known->second;
+    std::optional<glm::vec2> half;
+    const std::vector<EnemyConfig> rows =
+        waveLevel ? enemies_.SkardenEnemiesConfig : EnemiesConfiguration::BuiltInConfigs();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const EnemyConfig& r) {
+      return r.Name == EnemyTypeName(kind.EnemyType);
+    });
+    if (const eng::Template* t = eng::Templates::Find(kind.EnemyTemplate)) {
+      eng::GameObject* unit = eng::Instantiate(*t);
+      if (row != rows.end()) unit->transform().localScale = glm::vec3(row->ScaleModifier);
+      glm::vec2 extent{0.0f};
+      std::vector<eng::GameObject*> open{unit};
+      while (!open.empty()) {
+        eng::GameObject* go = open.back();
+        open.pop_back();
+        if (const auto* r = go->GetComponent<eng::Renderer>()) {
+          const eng::Bounds b = r->bounds();
+          extent = glm::max(
+              extent, glm::max(glm::abs(glm::vec2(b.min.x, b.min.z)), glm::abs(glm::vec2(b.max.x, b.max.z))));
+        }
+        open.insert(open.end(), go->children().begin(), go->children().end());
+      }
+      eng::World::Destroy(unit);
+      half = extent;
+    }
+    footprints_[key] = half;
+    return half;
+  }
+
+  // Units of a wave that stand inside each other as they are drawn (balloons float above the
+  // walkers and are compared among themselves). Once per wave, at its first such pair.
+  void CheckOverlaps() {
+    std::set<const WaveDataSO*> waveLevel;
+    for (const Table& t : TablesOf(waves_._SkardenWaveDefinitions, waves_._skardenTutorialWave))
+      waveLevel.insert(t.get());
+    std::set<const WaveDataSO*> seen;
+    const auto all = {TablesOf(waves_._WaveDefinitions, waves_._tutorialWave),
+                      TablesOf(waves_._SkardenWaveDefinitions, waves_._skardenTutorialWave)};
+    for (const std::vector<Table>& list : all) {
+      for (const Table& table : list) {
+        if (!table || !seen.insert(table.get()).second) continue;
+        const bool skarden = waveLevel.count(table.get()) > 0;
+        for (int w = 0; w < table->TotalWaves(); ++w) {
+          const auto& cells = table->_waveDefinitions[static_cast<std::size_t>(w)]._CellDefinitions;
+          struct Placed {
+            glm::vec2 at, half;
+            bool air;
+          };
+          std::vector<std::optional<Placed>> placed;
+          for (const CellDefinition& cell : cells) {
+            const EnemyDefinition* kind =
+                enemies_.EnemyData ? enemies_.EnemyData->FindEnemyDefinition(cell.Name) : nullptr;
+            const std::optional<glm::vec2> half = kind ? Footprint(*kind, skarden) : std::nullopt;
+            if (!half) {
+              placed.emplace_back();
+              continue;
+            }
+            placed.push_back(Placed{
+                {waves_.XSpacing * static_cast<float>(cell.X), -waves_.YSpacing * static_cast<float>(cell.Y)},
+                *half,
+                kind->EnemyType == EnemyType::Baloon});
+          }
+          bool reported = false;
+          for (std::size_t a = 0; a < placed.size() && !reported; ++a)
+            for (std::size_t b = a + 1; b < placed.size() && !reported; ++b) {
+              if (!placed[a] || !placed[b] || placed[a]->air != placed[b]->air) continue;
+              const glm::vec2 gap =
+                  glm::abs(placed[a]->at - placed[b]->at) - (placed[a]->half + placed[b]->half);
+              if (gap.x < 0.0f && gap.y < 0.0f) {
+                const auto name = [&](std::size_t i) {
+                  return fmt::format("[{}] ({} at {}, {})", i, cells[i].Name, cells[i].X, cells[i].Y);
+                };
+                Add(fmt::format("{}: Tables.{}._waveDefinitions[{}]: {} and {} stand inside each other",
+                                kWaves, table->name, w, name(a), name(b)));
+                reported = true;
+              }
+            }
+        }
+      }
+    }
+  }
+
   bool HasBoss(const WaveDefinition& wave) const {
     return std::any_of(wave._CellDefinitions.begin(), wave._CellDefinitions.end(),
                        [&](const CellDefinition& c) {
@@ -350,6 +445,7 @@ class Checker {
   levels::EnemiesContent enemies_;
   levels::WavesContent waves_;
   std::map<std::pair<float, float>, bool> positions_;
+  std::map<std::pair<EnemyType, bool>, std::optional<glm::vec2>> footprints_;
   std::vector<std::string> problems_;
 };
 

@@ -64,14 +64,15 @@ TEST_F(ContentCheckTest, TheGamesContentBreaksNoRule) {
 // short table for the other modes, a two-wave first battle.
 json Enemies() {
   json rows = json::array(), stats = json::array();
-  for (const char* kind : {"Base", "Sword", "Boss2"}) {
+  for (const auto& [kind, scale] :
+       {std::pair{"Base", 0.55}, std::pair{"Sword", 0.75}, std::pair{"Boss2", 3.5}}) {
     rows.push_back({{"EnemyType", kind}, {"EnemyTemplate", std::string("Enemy_") + kind}});
     stats.push_back({{"Name", kind},
                      {"Damage", 10},
                      {"Health", 50},
                      {"Speed", 2},
                      {"CoinOnDestroy", 1},
-                     {"ScaleModifier", 1}});
+                     {"ScaleModifier", scale}});
   }
   return {{"EnemyData", rows}, {"SkardenEnemiesConfig", stats}};
 }
@@ -177,6 +178,14 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsReportedWithItsFileAndEntry) {
          w["StartPosition"] = {0, 0, 40};
        },
        "levels/waves.json: StartPosition is not the battlefield's start marker"},
+      {"bosses shoulder to shoulder",
+       [](json&, json& w) {
+         w["Tables"]["Long"]["_waveDefinitions"][4].push_back({"Boss2", 11, 0});
+       },
+       "Tables.Long._waveDefinitions[4]: [0] (Boss2 at 10, 0) and [1] (Boss2 at 11, 0) stand inside each "
+       "other"},
+      {"units closer than two radii", [](json&, json& w) { w["YSpacing"] = 0.5; },
+       "levels/waves.json: XSpacing and YSpacing must be at least 1 m"},
       {"a timed table without a timer",
        [](json&, json& w) {
          w["Tables"]["Short"]["TimedWaves"] = true;
