@@ -1,5 +1,7 @@
 #include "content/Scenes.h"
 
+#include "content/Battlefield.h"
+#include "content/Enemies.h"
 #include "content/Hud.h"
 #include "content/Levels.h"
 
@@ -84,18 +86,10 @@ void BuildGamePlay(eng::Scene&) {
   manager->Theme = 1;
   manager->ShouldShowTextOnLevelStart = false;
   BuildHud(*flow);
+  BuildBattlefield();
 }
 
-void BuildGameVisuals(eng::Scene&) {
-  GameObject* scenery = eng::CreateGameObject("Scenery");
-  Primitive("Ground", eng::PrimitiveShape::Plane, {0, 0, 0}, {60, 1, 120}, {0.4f, 0.55f, 0.3f, 1.0f},
-            scenery);
-  Primitive("Castle", eng::PrimitiveShape::Box, {0, 4, -50}, {24, 8, 6}, {0.6f, 0.6f, 0.65f, 1.0f}, scenery);
-  GameObject* camera = eng::CreateGameObject("CastleCamera", scenery);
-  camera->transform().localPosition = {0.0f, 12.0f, -60.0f};
-  camera->transform().SetEulerAngles({15.0f, 0.0f, 0.0f});
-  camera->AddComponent<eng::VirtualCamera>()->SetPriority(5);
-}
+void BuildGameVisuals(eng::Scene&) { BuildBattleScenery(); }
 
 }  // namespace
 
@@ -104,6 +98,7 @@ void RegisterAll() {
   eng::SceneManager::Register("LevelMap", BuildLevelMap);
   eng::SceneManager::Register("GamePlay", BuildGamePlay);
   eng::SceneManager::Register("GameVisuals", BuildGameVisuals);
+  RegisterEnemyTemplates();
 }
 
 }  // namespace content

@@ -1,0 +1,37 @@
+#pragma once
+// The battlefield: the ground the enemy units walk on, from where their waves form up to the
+// castle at the far end. The enemies come from -z and walk towards +z; the castle looks down the
+// field towards -z. World units are metres.
+#include <glm/glm.hpp>
+
+namespace content::battlefield {
+
+// Where the formation grid of each mode is centred (assets/levels/waves.json gives the same).
+inline constexpr glm::vec3 kStartPosition{0.0f, 0.0f, -30.0f};
+inline constexpr glm::vec3 kSkardenStartPosition{0.0f, 0.0f, -36.0f};
+
+// The walkable ground: x within +-kGroundHalfWidth, z from kGroundBack to kGroundFront.
+inline constexpr float kGroundHalfWidth = 24.0f;
+inline constexpr float kGroundBack = -64.0f;
+inline constexpr float kGroundFront = 60.0f;
+
+// The castle's place at the far end; nothing else stands between kCastleRoomFront and the end of
+// the ground.
+inline constexpr glm::vec3 kCastlePosition{0.0f, 0.0f, 52.0f};
+inline constexpr float kCastleRoomFront = 44.0f;
+
+// Two rock walls narrow the field ahead of the castle room to a gap this wide, centred on x = 0.
+inline constexpr float kChokeGap = 22.0f;
+inline constexpr float kChokeZ = 36.0f;
+
+}  // namespace content::battlefield
+
+namespace content {
+
+// Into "GamePlay": the walkable ground with its navigation source, the path, the rock walls, the
+// castle's place with the balloons' drop point above it, and the two start markers.
+void BuildBattlefield();
+// Into "GameVisuals": the land around the field, the castle's model and the castle camera.
+void BuildBattleScenery();
+
+}  // namespace content

@@ -1,0 +1,198 @@
+#include "content/Enemies.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Template.h"
+#include "platform/scene/World.h"
+
+namespace content {
+namespace {
+
+using eng::GameObject;
+using eng::PrimitiveShape;
+
+// A part of a unit's look, in world metres as the unit stands at its kind's scale.
+struct Part {
+  const char* name;
+  PrimitiveShape shape;
+  glm::vec3 position;  // from the unit's feet; +z faces the castle
+  glm::vec3 size;
+  glm::vec4 colour;
+};
+
+// A walking kind. The template is authored for the kind's ScaleModifier (the generator scales
+// the template to it), so world sizes are divided by it here: a Thief at scale 1 stands 1.3 m
+// tall, a Base at 0.55 stands 1.8 m.
+struct Walker {
+  const char* kind;
+  float scale;  // the kind's ScaleModifier
+  float speed;  // the agent's speed until the unit's stats set it
+  float height;
+  float width;
+  glm::vec4 colour;  // the body's; the first renderer
+  std::vector<Part> parts;
+};
+
+constexpr glm::vec4 kSkin{0.86f, 0.7f, 0.55f, 1.0f};
+constexpr glm::vec4 kSteel{0.78f, 0.8f, 0.84f, 1.0f};
+constexpr glm::vec4 kGold{0.95f, 0.75f, 0.2f, 1.0f};
+constexpr glm::vec4 kWood{0.45f, 0.3f, 0.15f, 1.0f};
+
+const std::vector<Walker>& Walkers() {
+  static const std::vector<Walker> walkers{
+      {"Base",
+       0.55f,
+       3.0f,
+       1.8f,
+       0.8f,
+       {0.66f, 0.52f, 0.36f, 1.0f},
+       {{"Head", PrimitiveShape::Sphere, {0.0f, 1.65f, 0.0f}, glm::vec3(0.45f), kSkin}}},
+      {"Sword",
+       0.75f,
+       2.5f,
+       1.9f,
+       0.85f,
+       {0.75f, 0.18f, 0.16f, 1.0f},
+       {{"Head", PrimitiveShape::Sphere, {0.0f, 1.75f, 0.0f}, glm::vec3(0.45f), kSkin},
+        {"Sword", PrimitiveShape::Box, {0.55f, 1.1f, 0.3f}, {0.08f, 1.1f, 0.12f}, kSteel}}},
+      // Wide: a tall shield carried ahead.
+      {"Shield",
+       1.0f,
+       2.5f,
+       2.0f,
+       0.9f,
+       {0.2f, 0.34f, 0.75f, 1.0f},
+       {{"Head", PrimitiveShape::Sphere, {0.0f, 1.85f, 0.0f}, glm::vec3(0.45f), kSkin},
+        {"Shield", PrimitiveShape::Box, {0.0f, 1.0f, 0.6f}, {1.9f, 1.7f, 0.15f}, {0.3f, 0.45f, 0.9f, 1.0f}}}},
+      // Bulky and grey, with a helmet.
+      {"Armor",
+       0.5f,
+       2.5f,
+       2.0f,
+       1.15f,
+       {0.5f, 0.53f, 0.58f, 1.0f},
+       {{"Helmet", PrimitiveShape::Sphere, {0.0f, 1.9f, 0.0f}, glm::vec3(0.6f), kSteel}}},
+      // Small and slim, hooded.
+      {"Thief",
+       1.0f,
+       5.0f,
+       1.3f,
+       0.55f,
+       {0.16f, 0.4f, 0.22f, 1.0f},
+       {{"Hood",
+         PrimitiveShape::Cone,
+         {0.0f, 1.3f, 0.0f},
+         {0.45f, 0.4f, 0.45f},
+         {0.1f, 0.25f, 0.14f, 1.0f}}}},
+      // Big, with a club.
+      {"Giant",
+       2.0f,
+       2.0f,
+       4.2f,
+       2.0f,
+       {0.55f, 0.46f, 0.22f, 1.0f},
+       {{"Head", PrimitiveShape::Sphere, {0.0f, 4.0f, 0.0f}, glm::vec3(1.0f), {0.6f, 0.55f, 0.4f, 1.0f}},
+        {"Club", PrimitiveShape::Cylinder, {1.25f, 2.2f, 0.5f}, {0.4f, 2.4f, 0.4f}, kWood}}},
+      // Large and dark, crowned.
+      {"Boss1",
+       3.5f,
+       2.5f,
+       6.5f,
+       3.2f,
+       {0.16f, 0.07f, 0.2f, 1.0f},
+       {{"Head", PrimitiveShape::Sphere, {0.0f, 6.2f, 0.0f}, glm::vec3(1.5f), {0.22f, 0.1f, 0.26f, 1.0f}},
+        {"Crown", PrimitiveShape::Cone, {0.0f, 7.2f, 0.0f}, {1.2f, 0.9f, 1.2f}, kGold}}},
+      {"Boss2",
+       3.5f,
+       3.0f,
+       5.5f,
+       2.8f,
+       {0.3f, 0.05f, 0.06f, 1.0f},
+       {{"Head", PrimitiveShape::Sphere, {0.0f, 5.3f, 0.0f}, glm::vec3(1.3f), {0.36f, 0.08f, 0.08f, 1.0f}},
+        {"Crown", PrimitiveShape::Cone, {0.0f, 6.2f, 0.0f}, {1.0f, 0.8f, 1.0f}, kGold}}},
+  };
+  return walkers;
+}
+
+void AddPart(GameObject& root, float scale, const Part& part) {
+  GameObject* go = eng::World::Create(part.name, &root);
+  go->transform().localPosition = part.position / scale;
+  go->transform().localScale = part.size / scale;
+  auto* renderer = go->AddComponent<eng::Renderer>();
+  renderer->shape = part.shape;
+  renderer->color = part.colour;
+}
+
+// The parts the battle's units will need: tag "Enemy", a kinematic body moved by navigation (so
+// the unit's trigger meets the gate, walls and soldiers), a trigger box round the body, and a
+// navigation agent that stays off until the unit's own behaviour walks it.
+void BuildWalker(GameObject& root, const Walker& w) {
+  root.tag = "Enemy";
+  AddPart(root, w.scale,
+          {"Body",
+           PrimitiveShape::Capsule,
+           {0.0f, w.height / 2.0f, 0.0f},
+           {w.width, w.height, w.width},
+           w.colour});
+  for (const Part& part : w.parts) AddPart(root, w.scale, part);
+
+  auto* body = root.AddComponent<eng::Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  auto* trigger = root.AddComponent<eng::BoxCollider>();
+  trigger->isTrigger = true;
+  trigger->size = glm::vec3(w.width, w.height, w.width) / w.scale;
+  trigger->center = {0.0f, w.height / 2.0f / w.scale, 0.0f};
+  auto* agent = root.AddComponent<eng::NavMeshAgent>();
+  agent->speed = w.speed;
+  agent->SetEnabled(false);
+}
+
+// The balloon floats (the generator raises it 5 m) and carries its bomb under the basket. Its
+// built-in scale is 200, so its parts are authored 200 times smaller than they stand.
+void BuildBalloon(GameObject& root) {
+  constexpr float kScale = 200.0f;
+  root.tag = "Baloon";
+  AddPart(root, kScale,
+          {"Envelope",
+           PrimitiveShape::Sphere,
+           {0.0f, 2.6f, 0.0f},
+           {2.8f, 3.2f, 2.8f},
+           {0.85f, 0.25f, 0.2f, 1.0f}});
+  AddPart(root, kScale, {"Basket", PrimitiveShape::Box, {0.0f, 0.45f, 0.0f}, glm::vec3(0.8f), kWood});
+  auto* body = root.AddComponent<eng::Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  auto* hit = root.AddComponent<eng::SphereCollider>();
+  hit->isTrigger = true;
+  hit->radius = 1.6f / kScale;
+  hit->center = {0.0f, 2.6f / kScale, 0.0f};
+
+  // The bomb falls when it is let go: a body of its own, held until then.
+  GameObject* bomb = eng::World::Create("Bomb", &root);
+  bomb->transform().localPosition = glm::vec3(0.0f, -0.2f, 0.0f) / kScale;
+  bomb->transform().localScale = glm::vec3(0.5f) / kScale;
+  auto* bombLook = bomb->AddComponent<eng::Renderer>();
+  bombLook->shape = PrimitiveShape::Sphere;
+  bombLook->color = {0.08f, 0.08f, 0.08f, 1.0f};
+  auto* bombBody = bomb->AddComponent<eng::Rigidbody>();
+  bombBody->isKinematic = true;
+  bomb->AddComponent<eng::SphereCollider>();
+}
+
+}  // namespace
+
+void RegisterEnemyTemplates() {
+  for (const Walker& walker : Walkers())
+    eng::Templates::Register(
+        {std::string("Enemy_") + walker.kind, [&walker](GameObject& root) { BuildWalker(root, walker); }});
+  eng::Templates::Register({"Enemy_Baloon", BuildBalloon});
+}
+
+}  // namespace content

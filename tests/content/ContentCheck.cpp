@@ -1,0 +1,456 @@
+#include "ContentCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "content/Battlefield.h"
+#include "core/UpgradebaleCardsConfig.h"
+#include "levels/EnemiesConfiguration.h"
+#include "levels/LevelContent.h"
+#include "platform/base/Log.h"
+#include "platform/data/Content.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Template.h"
+#include "platform/scene/World.h"
+
+namespace contentcheck {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Table = levels::WavesContent::Table;
+
+constexpr const char* kEnemies = "levels/enemies.json";
+constexpr const char* kWaves = "levels/waves.json";
+constexpr const char* kBalance = "levels/balance.json";
+
+// From this index on the wave-level list plays only tables this long once its levels have gone
+// round it (shorter leading tables are dropped), so these must be long.
+constexpr int kFirstLongTable = 10;
+constexpr int kLongTableWaves = 15;
+
+// Finds keys given twice in one object, which a JSON reader silently merges (the last wins).
+class DuplicateKeys : public nlohmann::json_sax<json> {
+ public:
+  std::vector<std::string> found;
+
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override {
+    Value();
+    stack_.push_back({true, {}, -1, {}});
+    return true;
+  }
+  bool key(string_t& key) override {
+    Frame& top = stack_.back();
+    if (!top.keys.insert(key).second) found.push_back(fmt::format("{}: duplicate key \"{}\"", Path(), key));
+    top.key = key;
+    return true;
+  }
+  bool end_object() override { return Pop(); }
+  bool start_array(std::size_t) override {
+    Value();
+    stack_.push_back({false, {}, -1, {}});
+    return true;
+  }
+  bool end_array() override { return Pop(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;  // the content reader reports it
+  }
+
+ private:
+  struct Frame {
+    bool object;
+    std::string key;
+    int index;
+    std::set<std::string> keys;
+  };
+  // Counts an element of the enclosing array.
+  bool Value() {
+    if (!stack_.empty() && !stack_.back().object) ++stack_.back().index;
+    return true;
+  }
+  bool Pop() {
+    stack_.pop_back();
+    return true;
+  }
+  std::string Path() const {
+    std::string path;
+    for (const Frame& f : stack_) {
+      if (&f == &stack_.back()) break;
+      if (f.object) {
+        path += (path.empty() ? "" : ".") + f.key;
+      } else {
+        path += fmt::format("[{}]", f.index);
+      }
+    }
+    return path.empty() ? "top level" : path;
+  }
+  std::vector<Frame> stack_;
+};
+
+bool IsBoss(EnemyType type) {
+  return type == EnemyType::Boss1 || type == EnemyType::Boss2 || type == EnemyType::Boss3 ||
+         type == EnemyType::Boss4;
+}
+
+class Checker {
+ public:
+  explicit Checker(fs::path assets) : assets_(std::move(assets)) {}
+
+  std::vector<std::string> Run() {
+    for (const auto& entry : fs::recursive_directory_iterator(assets_))
+      if (entry.is_regular_file() && entry.path().extension() == ".json") CheckJson(entry.path());
+    eng::content::SetAssetsDir(assets_);
+    {
+      const eng::log::Capture log;
+      enemies_ = levels::LoadEnemies(kEnemies);
+      waves_ = levels::LoadWaves(kWaves, {enemies_.EnemyData.get(), enemies_.RevampedEnemyData.get()});
+      levels::LoadBalance(kBalance);
+      // The readers name the file and the entry of every fault they find.
+      for (const eng::log::Entry& line : log.Entries())
+        if (line.level != eng::log::Level::Info) problems_.push_back(line.text);
+    }
+    eng::content::SetAssetsDir({});
+    CheckEnemyTables();
+    CheckStats();
+    CheckStarts();
+    BuildGround();
+    CheckTables();
+    CheckOverlaps();
+    CheckWaveLevelList();
+    CheckOnboarding();
+    return std::move(problems_);
+  }
+
+ private:
+  void Add(std::string text) { problems_.push_back(std::move(text)); }
+
+  void CheckJson(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    DuplicateKeys sax;
+    json::sax_parse(text.str(), &sax);
+    const std::string file = fs::relative(path, assets_).generic_string();
+    for (const std::string& found : sax.found) Add(fmt::format("{}: {}", file, found));
+    // Every file must be JSON; the reader says where it stops.
+    const eng::log::Capture log;
+    if (!eng::content::ParseJson(text.str(), file))
+      for (const eng::log::Entry& line : log.Entries()) Add(line.text);
+  }
+
+  void CheckEnemyTables() {
+    std::set<const EnemyDataSO*> seen;
+    for (const auto& table : {enemies_.EnemyData, enemies_.RevampedEnemyData}) {
+      if (!table || !seen.insert(table.get()).second) continue;
+      std::set<EnemyType> kinds;
+      for (const EnemyDefinition& d : table->EnemyDefinitions) {
+        const std::string_view kind = EnemyTypeName(d.EnemyType);
+        if (!kinds.insert(d.EnemyType).second)
+          Add(fmt::format("{}: {}: {} is listed twice; only the first entry is used", kEnemies, table->name,
+                          kind));
+        if (!eng::Templates::Find(d.EnemyTemplate))
+          Add(fmt::format("{}: {}: {}: no template named \"{}\" is registered", kEnemies, table->name, kind,
+                          d.EnemyTemplate));
+      }
+    }
+  }
+
+  void CheckStats() {
+    std::set<std::string> names;
+    for (const EnemyConfig& row : enemies_.SkardenEnemiesConfig) {
+      if (!names.insert(row.Name).second)
+        Add(fmt::format("{}: SkardenEnemiesConfig: {} has two rows; only the first is used", kEnemies,
+                        row.Name));
+      if (!(row.Health > 0.0f) || !(row.Speed > 0.0f) || !(row.ScaleModifier > 0.0f))
+        Add(fmt::format("{}: SkardenEnemiesConfig: {}: Health, Speed and ScaleModifier must be above 0",
+                        kEnemies, row.Name));
+    }
+  }
+
+  void CheckStarts() {
+    auto same = [](glm::vec3 a, glm::vec3 b) {
+      return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-4f)));
+    };
+    if (!same(waves_.StartPosition, content::battlefield::kStartPosition))
+      Add(fmt::format("{}: StartPosition is not the battlefield's start marker", kWaves));
+    if (!same(waves_.SkardenStartPosition, content::battlefield::kSkardenStartPosition))
+      Add(fmt::format("{}: SkardenStartPosition is not the battlefield's start marker", kWaves));
+    // Neighbours in a formation must not stand inside each other: at least two agent radii apart.
+    const float apart = 2.0f * eng::Navigation::Settings().agentRadius;
+    if (!(waves_.XSpacing >= apart) || !(waves_.YSpacing >= apart))
+      Add(fmt::format("{}: XSpacing and YSpacing must be at least {} m", kWaves, apart));
+    if (waves_.MaxWidth < 1) Add(fmt::format("{}: MaxWidth must be at least 1", kWaves));
+  }
+
+  // The battlefield's navigation mesh, for cell positions.
+  void BuildGround() {
+    content::BuildBattlefield();
+    if (!eng::Navigation::Build()) Add("content/Battlefield.cpp: the battlefield builds no navigation mesh");
+  }
+
+  // Cells on the ground of the battlefield that reach the castle; positions are checked once.
+  void CheckPosition(glm::vec3 position, const std::string& where) {
+    const auto key = std::make_pair(position.x, position.z);
+    auto known = positions_.find(key);
+    if (known == positions_.end()) {
+      glm::vec3 nearest{0.0f};
+      bool ok = eng::Navigation::SamplePosition(position, &nearest) &&
+                glm::distance(glm::vec2(nearest.x, nearest.z), glm::vec2(position.x, position.z)) < 0.05f;
+      if (ok) {
+        // A castle out of reach gives a path to the nearest reachable point, shorter than the
+        // straight line.
+        const glm::vec3 castle{0.0f, 0.0f, content::battlefield::kCastleRoomFront};
+        ok = eng::Navigation::PathLength(position, castle) >= glm::distance(position, castle) - 0.1f;
+      }
+      known = positions_.emplace(key, ok).first;
+    }
+    if (!known->second)
+      Add(fmt::format(
+          "{}: stands at ({}, {}), off the battlefield's walkable ground or cut off from the castle", where,
+          position.x, position.z));
+  }
+
+  // Where the table plays: the start positions of the modes whose lists reach it.
+  std::map<const WaveDataSO*, std::set<std::pair<float, float>>> Starts() const {
+    std::map<const WaveDataSO*, std::set<std::pair<float, float>>> starts;
+    const auto add = [&](const Table& t, glm::vec3 start) {
+      if (t) starts[t.get()].insert({start.x, start.z});
+    };
+    for (const Table& t : waves_._WaveDefinitions) add(t, waves_.StartPosition);
+    for (const Table& t : waves_._SkardenWaveDefinitions) add(t, waves_.SkardenStartPosition);
+    add(waves_._tutorialWave, waves_.StartPosition);
+    add(waves_._skardenTutorialWave, waves_.SkardenStartPosition);
+    add(waves_._DebugWave, waves_.StartPosition);
+    add(waves_._DebugWave, waves_.SkardenStartPosition);
+    return starts;
+  }
+
+  std::vector<Table> TablesOf(const std::vector<Table>& list, const Table& tutorial) const {
+    std::vector<Table> out = list;
+    if (tutorial) out.push_back(tutorial);
+    return out;
+  }
+
+  void CheckTables() {
+    const std::vector<EnemyConfig> builtIn = EnemiesConfiguration::BuiltInConfigs();
+    const auto rowIn = [](const std::vector<EnemyConfig>& rows, std::string_view kind) {
+      return std::any_of(rows.begin(), rows.end(), [&](const EnemyConfig& r) { return r.Name == kind; });
+    };
+    std::set<const WaveDataSO*> revamp, waveLevel;
+    for (const Table& t : TablesOf(waves_._WaveDefinitions, waves_._tutorialWave)) revamp.insert(t.get());
+    for (const Table& t : TablesOf(waves_._SkardenWaveDefinitions, waves_._skardenTutorialWave))
+      waveLevel.insert(t.get());
+    if (waves_._DebugWave) {  // plays in every mode
+      revamp.insert(waves_._DebugWave.get());
+      waveLevel.insert(waves_._DebugWave.get());
+    }
+
+    const int centre = waves_.MaxWidth / 2;
+    std::set<std::pair<std::string_view, bool>> unmatched;  // kinds without stats, by mode
+    for (const auto& [table, starts] : Starts()) {
+      const std::string where = fmt::format("{}: Tables.{}", kWaves, table->name);
+      if (table->TimedWaves && !(table->WaveTimer > 0.0f))
+        Add(fmt::format("{}: a timed table needs a WaveTimer above 0", where));
+      for (int w = 0; w < table->TotalWaves(); ++w) {
+        const auto& cells = table->_waveDefinitions[static_cast<std::size_t>(w)]._CellDefinitions;
+        std::set<std::pair<int, int>> taken;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+          const CellDefinition& cell = cells[c];
+          const std::string at = fmt::format("{}._waveDefinitions[{}][{}] ({} at {}, {})", where, w, c,
+                                             cell.Name, cell.X, cell.Y);
+          if (!taken.insert({cell.X, cell.Y}).second) Add(at + ": another unit of the wave stands there");
+          if (cell.X < 0 || cell.X >= waves_.MaxWidth || cell.Y < 0)
+            Add(fmt::format("{}: outside the grid (X 0 to {}, Y from 0)", at, waves_.MaxWidth - 1));
+          for (const auto& [x, z] : starts)
+            CheckPosition({x + waves_.XSpacing * static_cast<float>(cell.X - centre), 0.0f,
+                           z - waves_.YSpacing * static_cast<float>(cell.Y)},
+                          at);
+          const EnemyDefinition* kind =
+              enemies_.EnemyData ? enemies_.EnemyData->FindEnemyDefinition(cell.Name) : nullptr;
+          if (!kind) continue;  // the reader reported it
+          const std::string_view name = EnemyTypeName(kind->EnemyType);
+          // Once per kind and mode, at its first cell.
+          if (waveLevel.count(table) && !rowIn(enemies_.SkardenEnemiesConfig, name) &&
+              unmatched.insert({name, true}).second)
+            Add(fmt::format("{}: {} has no stat row in {} SkardenEnemiesConfig", at, name, kEnemies));
+          if (revamp.count(table) && !rowIn(builtIn, name) && unmatched.insert({name, false}).second)
+            Add(fmt::format("{}: {} has no built-in stats", at, name));
+        }
+      }
+    }
+  }
+
+  // Half the width and depth a unit of the kind covers on the ground, as its template is drawn
+  // at the scale the mode's stats give it; nullopt without a template.
+  std::optional<glm::vec2> Footprint(const EnemyDefinition& kind, bool waveLevel) {
+    const auto key = std::make_pair(kind.EnemyType, waveLevel);
+    if (auto known = footprints_.find(key); known != footprints_.end()) return known->second;
+    std::optional<glm::vec2> half;
+    const std::vector<EnemyConfig> rows =
+        waveLevel ? enemies_.SkardenEnemiesConfig : EnemiesConfiguration::BuiltInConfigs();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const EnemyConfig& r) {
+      return r.Name == EnemyTypeName(kind.EnemyType);
+    });
+    if (const eng::Template* t = eng::Templates::Find(kind.EnemyTemplate)) {
+      eng::GameObject* unit = eng::Instantiate(*t);
+      if (row != rows.end()) unit->transform().localScale = glm::vec3(row->ScaleModifier);
+      glm::vec2 extent{0.0f};
+      std::vector<eng::GameObject*> open{unit};
+      while (!open.empty()) {
+        eng::GameObject* go = open.back();
+        open.pop_back();
+        if (const auto* r = go->GetComponent<eng::Renderer>()) {
+          const eng::Bounds b = r->bounds();
+          extent = glm::max(
+              extent, glm::max(glm::abs(glm::vec2(b.min.x, b.min.z)), glm::abs(glm::vec2(b.max.x, b.max.z))));
+        }
+        open.insert(open.end(), go->children().begin(), go->children().end());
+      }
+      eng::World::Destroy(unit);
+      half = extent;
+    }
+    footprints_[key] = half;
+    return half;
+  }
+
+  // Units of a wave that stand inside each other as they are drawn (balloons float above the
+  // walkers and are compared among themselves). Once per wave, at its first such pair.
+  void CheckOverlaps() {
+    std::set<const WaveDataSO*> waveLevel;
+    for (const Table& t : TablesOf(waves_._SkardenWaveDefinitions, waves_._skardenTutorialWave))
+      waveLevel.insert(t.get());
+    std::set<const WaveDataSO*> seen;
+    const auto all = {TablesOf(waves_._WaveDefinitions, waves_._tutorialWave),
+                      TablesOf(waves_._SkardenWaveDefinitions, waves_._skardenTutorialWave)};
+    for (const std::vector<Table>& list : all) {
+      for (const Table& table : list) {
+        if (!table || !seen.insert(table.get()).second) continue;
+        const bool skarden = waveLevel.count(table.get()) > 0;
+        for (int w = 0; w < table->TotalWaves(); ++w) {
+          const auto& cells = table->_waveDefinitions[static_cast<std::size_t>(w)]._CellDefinitions;
+          struct Placed {
+            glm::vec2 at, half;
+            bool air;
+          };
+          std::vector<std::optional<Placed>> placed;
+          for (const CellDefinition& cell : cells) {
+            const EnemyDefinition* kind =
+                enemies_.EnemyData ? enemies_.EnemyData->FindEnemyDefinition(cell.Name) : nullptr;
+            const std::optional<glm::vec2> half = kind ? Footprint(*kind, skarden) : std::nullopt;
+            if (!half) {
+              placed.emplace_back();
+              continue;
+            }
+            placed.push_back(Placed{
+                {waves_.XSpacing * static_cast<float>(cell.X), -waves_.YSpacing * static_cast<float>(cell.Y)},
+                *half,
+                kind->EnemyType == EnemyType::Baloon});
+          }
+          bool reported = false;
+          for (std::size_t a = 0; a < placed.size() && !reported; ++a)
+            for (std::size_t b = a + 1; b < placed.size() && !reported; ++b) {
+              if (!placed[a] || !placed[b] || placed[a]->air != placed[b]->air) continue;
+              const glm::vec2 gap =
+                  glm::abs(placed[a]->at - placed[b]->at) - (placed[a]->half + placed[b]->half);
+              if (gap.x < 0.0f && gap.y < 0.0f) {
+                const auto name = [&](std::size_t i) {
+                  return fmt::format("[{}] ({} at {}, {})", i, cells[i].Name, cells[i].X, cells[i].Y);
+                };
+                Add(fmt::format("{}: Tables.{}._waveDefinitions[{}]: {} and {} stand inside each other",
+                                kWaves, table->name, w, name(a), name(b)));
+                reported = true;
+              }
+            }
+        }
+      }
+    }
+  }
+
+  bool HasBoss(const WaveDefinition& wave) const {
+    return std::any_of(wave._CellDefinitions.begin(), wave._CellDefinitions.end(),
+                       [&](const CellDefinition& c) {
+                         const EnemyDefinition* d =
+                             enemies_.EnemyData ? enemies_.EnemyData->FindEnemyDefinition(c.Name) : nullptr;
+                         return d && IsBoss(d->EnemyType);
+                       });
+  }
+
+  // The wave-level mode announces "BOSS!" on the waves whose index (waves released before)
+  // leaves 4 after division by the mystery prize rate (by default 5: the 5th, 10th, ... wave):
+  // those waves bring a boss, and bosses come on no other.
+  void CheckBossWaves(const WaveDataSO& table) {
+    const int rate = UpgradebaleCardsConfig{}.MysteryPrizeRate;
+    for (int w = 0; w < table.TotalWaves(); ++w) {
+      const bool banner = rate > 0 && w % rate == 4;
+      const bool boss = HasBoss(table._waveDefinitions[static_cast<std::size_t>(w)]);
+      const std::string where = fmt::format("{}: Tables.{}._waveDefinitions[{}]", kWaves, table.name, w);
+      if (banner && !boss) Add(where + ": no boss on a \"BOSS!\" wave");
+      if (!banner && boss) Add(where + ": a boss on a wave without the \"BOSS!\" banner");
+    }
+  }
+
+  void CheckWaveLevelList() {
+    const auto& list = waves_._SkardenWaveDefinitions;
+    bool anyLong = false;
+    std::set<const WaveDataSO*> checked;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const WaveDataSO& table = *list[i];
+      anyLong = anyLong || table.TotalWaves() >= kLongTableWaves;
+      if (static_cast<int>(i) >= kFirstLongTable && table.TotalWaves() < kLongTableWaves)
+        Add(fmt::format("{}: _SkardenWaveDefinitions[{}] ({}): {} waves; from table {} on at least {}",
+                        kWaves, i, table.name, table.TotalWaves(), kFirstLongTable, kLongTableWaves));
+      if (checked.insert(&table).second) CheckBossWaves(table);
+    }
+    if (!anyLong)
+      Add(fmt::format(
+          "{}: _SkardenWaveDefinitions holds no table of {} or more waves, so its levels cannot go "
+          "round it",
+          kWaves, kLongTableWaves));
+  }
+
+  void CheckOnboarding() {
+    const auto check = [&](const Table& t, const char* slot, bool waveLevel) {
+      if (!t) {
+        Add(fmt::format("{}: {} names no playable table", kWaves, slot));
+        return;
+      }
+      if (!waveLevel) return;
+      if (t->TimedWaves || t->TotalWaves() < 2 || t->TotalWaves() > 3)
+        Add(fmt::format("{}: {} ({}): the first battle is an untimed table of 2 or 3 waves", kWaves, slot,
+                        t->name));
+      CheckBossWaves(*t);
+    };
+    check(waves_._tutorialWave, "_tutorialWave", false);
+    check(waves_._skardenTutorialWave, "_skardenTutorialWave", true);
+  }
+
+  fs::path assets_;
+  levels::EnemiesContent enemies_;
+  levels::WavesContent waves_;
+  std::map<std::pair<float, float>, bool> positions_;
+  std::map<std::pair<EnemyType, bool>, std::optional<glm::vec2>> footprints_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace
+
+std::vector<std::string> CheckContent(const std::filesystem::path& assets) { return Checker(assets).Run(); }
+
+}  // namespace contentcheck
