@@ -1,5 +1,6 @@
 #include "content/Battlefield.h"
 
+#include "content/Shapes.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/VirtualCamera.h"
@@ -17,17 +18,6 @@ constexpr glm::vec4 kRock{0.45f, 0.43f, 0.42f, 1.0f};
 constexpr glm::vec4 kGrass{0.33f, 0.55f, 0.28f, 1.0f};
 constexpr glm::vec4 kStone{0.62f, 0.62f, 0.66f, 1.0f};
 constexpr glm::vec4 kPine{0.16f, 0.36f, 0.2f, 1.0f};
-
-GameObject* Shape(const char* name, GameObject* parent, eng::PrimitiveShape shape, glm::vec3 position,
-                  glm::vec3 scale, glm::vec4 colour) {
-  GameObject* go = eng::World::Create(name, parent);
-  go->transform().localPosition = position;
-  go->transform().localScale = scale;
-  auto* renderer = go->AddComponent<eng::Renderer>();
-  renderer->shape = shape;
-  renderer->color = colour;
-  return go;
-}
 
 GameObject* Marker(const char* name, GameObject* parent, glm::vec3 position) {
   GameObject* go = eng::World::Create(name, parent);

@@ -4,6 +4,7 @@
 #include "content/Enemies.h"
 #include "content/Hud.h"
 #include "content/Levels.h"
+#include "content/Shapes.h"
 
 #include "core/GameManager.h"
 #include "core/InGameEditor.h"
@@ -53,27 +54,16 @@ void BuildStartup(eng::Scene&) {
   BuildLevels();
 }
 
-GameObject* Primitive(const char* name, eng::PrimitiveShape shape, glm::vec3 position, glm::vec3 scale,
-                      glm::vec4 colour, GameObject* parent = nullptr) {
-  GameObject* go = eng::CreateGameObject(name, parent);
-  go->transform().localPosition = position;
-  go->transform().localScale = scale;
-  auto* renderer = go->AddComponent<eng::Renderer>();
-  renderer->shape = shape;
-  renderer->color = colour;
-  return go;
-}
-
 void BuildLevelMap(eng::Scene&) {
   GameObject* camera = eng::CreateGameObject("MapCamera");
   camera->transform().localPosition = {0.0f, 60.0f, -40.0f};
   camera->transform().SetEulerAngles({55.0f, 0.0f, 0.0f});
   camera->AddComponent<eng::VirtualCamera>()->SetPriority(10);
 
-  GameObject* ground =
-      Primitive("MapGround", eng::PrimitiveShape::Plane, {0, 0, 0}, {80, 1, 160}, {0.35f, 0.6f, 0.3f, 1.0f});
-  GameObject* path = Primitive("MapPath", eng::PrimitiveShape::Box, {0, 0.05f, 0}, {4, 0.1f, 150},
-                               {0.75f, 0.65f, 0.45f, 1.0f});
+  GameObject* ground = Shape("MapGround", nullptr, eng::PrimitiveShape::Plane, {0, 0, 0}, {80, 1, 160},
+                             {0.35f, 0.6f, 0.3f, 1.0f});
+  GameObject* path = Shape("MapPath", nullptr, eng::PrimitiveShape::Box, {0, 0.05f, 0}, {4, 0.1f, 150},
+                           {0.75f, 0.65f, 0.45f, 1.0f});
 
   auto* controller = eng::CreateGameObject("LevelMapController")->AddComponent<LevelMapController>();
   controller->_mapCamera = camera;
