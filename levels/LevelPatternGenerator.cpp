@@ -111,7 +111,7 @@ LevelPatternGenerator::Table LevelPatternGenerator::_currentWaveInfo() const {
   }
   const int kept = count - first;
   if (level < 0) return _WaveDefinitions[static_cast<std::size_t>(first)];  // -1 and 0 both play the first
-  return _WaveDefinitions[static_cast<std::size_t>(first + level % kept)];
+  return _WaveDefinitions[static_cast<std::size_t>(first) + static_cast<std::size_t>(level % kept)];
 }
 
 int LevelPatternGenerator::TotalWaves() const {

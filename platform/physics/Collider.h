@@ -34,7 +34,10 @@ class ShapeVector : public T {
  public:
   ShapeVector(Collider& owner, const T& value) : T(value), owner_(&owner) {}
   ShapeVector(const ShapeVector&) = delete;
-  ShapeVector& operator=(const ShapeVector& other) { return *this = static_cast<const T&>(other); }
+  ShapeVector& operator=(const ShapeVector& other) {
+    if (this != &other) *this = static_cast<const T&>(other);
+    return *this;
+  }
   ShapeVector& operator=(const T& value) {
     T::operator=(value);
     physics_detail::NoteShape(owner_);
@@ -65,7 +68,10 @@ class ShapeValue {
  public:
   ShapeValue(Collider& owner, T value) : value_(value), owner_(&owner) {}
   ShapeValue(const ShapeValue&) = delete;
-  ShapeValue& operator=(const ShapeValue& other) { return *this = other.value_; }
+  ShapeValue& operator=(const ShapeValue& other) {
+    if (this != &other) *this = other.value_;
+    return *this;
+  }
   ShapeValue& operator=(T value) {
     value_ = value;
     physics_detail::NoteShape(owner_);

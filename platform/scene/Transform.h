@@ -23,7 +23,10 @@ class Transform {
    public:
     Field(Transform& owner, const T& value) : T(value), owner_(&owner) {}
     Field(const Field&) = delete;
-    Field& operator=(const Field& other) { return *this = static_cast<const T&>(other); }
+    Field& operator=(const Field& other) {
+      if (this != &other) *this = static_cast<const T&>(other);
+      return *this;
+    }
     Field& operator=(const T& value) {
       T::operator=(value);
       owner_->NoteWritten();

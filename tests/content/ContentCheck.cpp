@@ -354,7 +354,7 @@ class Checker {
             const EnemyDefinition* kind =
                 enemies_.EnemyData ? enemies_.EnemyData->FindEnemyDefinition(cell.Name) : nullptr;
             const std::optional<glm::vec2> half = kind ? Footprint(*kind, skarden) : std::nullopt;
-            if (!half) {
+            if (!kind || !half) {
               placed.emplace_back();
               continue;
             }
