@@ -40,7 +40,8 @@ class GeneratorTest : public LevelsTest {
 TEST_F(GeneratorTest, TheLevelsTableFollowsOnboardingDebugReplacementPruningAndTheLevel) {
   // Twelve tables: 0 to 9 short, 10 of 15 waves, 11 of 16 (named by index).
   json tables = json::object();
-  for (int i = 0; i < 12; ++i) tables["T" + std::to_string(100 + i)] = Table(i < 10 ? 2 : 15 + (i - 10), 1);
+  for (int i = 0; i < 12; ++i)
+    tables[std::string("T").append(std::to_string(100 + i))] = Table(i < 10 ? 2 : 15 + (i - 10), 1);
   const json extra = {{"_tutorialWave", "T100"}, {"_skardenTutorialWave", "T101"}};
   struct Case {
     bool waveLevel;
@@ -74,7 +75,7 @@ TEST_F(GeneratorTest, TheLevelsTableFollowsOnboardingDebugReplacementPruningAndT
     if (c.replaceWith != 0) balance->_nerfedLevels = {{c.level + 1, true, c.replaceWith, 0.0f}};
     eng::log::Capture log;
     ASSERT_NE(generator->_currentWaveInfo(), nullptr);
-    EXPECT_EQ(generator->_currentWaveInfo()->name, "T" + std::to_string(100 + c.table));
+    EXPECT_EQ(generator->_currentWaveInfo()->name, std::string("T").append(std::to_string(100 + c.table)));
     EXPECT_EQ(generator->_WaveDefinitions.size(), 12u);  // the choice never changes the list
     EXPECT_EQ(log.Count(eng::log::Level::Warning), c.replaceWith < 0 ? 1 : 0);  // once, however often asked
   }

@@ -138,7 +138,7 @@ class PhysicsQueriesCrossCheck : public PhysicsQueries {
   glm::vec3 Spot(float spread) { return {Next(-spread, spread), Next(-2, 2), Next(-spread, spread)}; }
 
   Collider* Add(const glm::vec3& at, GameObject* parent = nullptr) {
-    GameObject* go = Make("C" + std::to_string(made_.size()), at, false, parent);
+    GameObject* go = Make(std::string("C").append(std::to_string(made_.size())), at, false, parent);
     go->layer = Below(4);
     Collider* c = nullptr;
     switch (Below(3)) {
@@ -324,7 +324,7 @@ class PhysicsQueriesCrossCheck : public PhysicsQueries {
 
 TEST_F(PhysicsQueriesCrossCheck, EveryQueryMatchesATestOfEveryColliderThroughMovesStepsAndChanges) {
   for (int i = 0; i < 4; ++i) {
-    roots_.push_back(Make("Root" + std::to_string(i), Spot(30), false));
+    roots_.push_back(Make(std::string("Root").append(std::to_string(i)), Spot(30), false));
     for (int k = 0; k < 6; ++k) Add(Next(0.0f, 1.0f) < 0.5f ? Spot(3) : Spot(8), roots_.back());
   }
   for (int i = 0; i < 250; ++i) Add(Spot(40));
