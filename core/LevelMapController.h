@@ -17,7 +17,7 @@ class LevelMapController : public SingletonMB<LevelMapController> {
   eng::Scene* GamePlay = nullptr;
   eng::Handle<eng::GameObject> _mapCamera;  // content: the map's camera
   // content: hidden during battles; the game's own name, letter for letter
-  std::vector<eng::Handle<eng::GameObject>> _LevelMapObjects;  // NOLINT(bugprone-reserved-identifier)
+  std::vector<eng::Handle<eng::GameObject>> _LevelMapObjects;
 
   void Start() override;
 
