@@ -8,6 +8,12 @@ eng::ResetHook g_reset{[] {
   BattleHooks::isOnBoarding = nullptr;
   BattleHooks::waveIsOnBoarding = nullptr;
   BattleHooks::turret = nullptr;
+  BattleHooks::startWeapon = nullptr;
+  BattleHooks::resetCastle = nullptr;
+  BattleHooks::dragonIsFlying = nullptr;
+  BattleHooks::castleHealth = nullptr;
+  BattleHooks::fireRate = nullptr;
+  BattleHooks::weaponDamage = nullptr;
 }};
 }  // namespace
 
@@ -22,3 +28,14 @@ void BattleHooks::ShowCard(const std::function<void()>& onFinished) {
 bool BattleHooks::IsOnBoarding() { return isOnBoarding && isOnBoarding(); }
 bool BattleHooks::WaveIsOnBoarding() { return waveIsOnBoarding && waveIsOnBoarding(); }
 eng::GameObject* BattleHooks::Turret() { return turret ? turret() : nullptr; }
+
+void BattleHooks::StartWeapon() {
+  if (startWeapon) startWeapon();
+}
+void BattleHooks::ResetCastle() {
+  if (resetCastle) resetCastle();
+}
+bool BattleHooks::DragonIsFlying() { return dragonIsFlying && dragonIsFlying(); }
+int BattleHooks::CastleHealth() { return castleHealth ? castleHealth() : kDefaultCastleHealth; }
+float BattleHooks::FireRate() { return fireRate ? fireRate() : kDefaultFireRate; }
+int BattleHooks::WeaponDamage() { return weaponDamage ? weaponDamage() : kDefaultWeaponDamage; }

@@ -22,6 +22,23 @@ class BattleHooks {
   // The player's weapon: the bow turret's object, else the card weapon creator's; nullptr when
   // neither exists.
   static inline std::function<eng::GameObject*()> turret;
+  // The weapon's part of a battle start: Gun.OnGameStartFormGun, else the card weapon creator's.
+  static inline std::function<void()> startWeapon;
+  // CastleContoller.ResetHealth(), the castle's part of a revive.
+  static inline std::function<void()> resetCastle;
+  // RVDragon.Instance.DragonIsFlying: the reward dragon is in the air.
+  static inline std::function<bool()> dragonIsFlying;
+  // The upgrade shop's values: UpgradeShop.GetCastleHealth(), GetFireRate() (seconds between
+  // shots) and GetWeaponDamage().
+  static inline std::function<int()> castleHealth;
+  static inline std::function<float()> fireRate;
+  static inline std::function<int()> weaponDamage;
+
+  // What a fresh save gets from the shop before anything is bought (the first entry of each of
+  // its default value tables), used while no shop exists.
+  static constexpr int kDefaultCastleHealth = 500;
+  static constexpr float kDefaultFireRate = 1.0f / 3.0f;
+  static constexpr int kDefaultWeaponDamage = 50;
 
   // The offer, or onFinished at once while no defence cards exist.
   static void ShowCard(const std::function<void()>& onFinished);
@@ -30,4 +47,13 @@ class BattleHooks {
   static bool WaveIsOnBoarding();
   // nullptr while no weapon exists.
   static eng::GameObject* Turret();
+  // Each does nothing while its object is absent.
+  static void StartWeapon();
+  static void ResetCastle();
+  // false while no dragon exists.
+  static bool DragonIsFlying();
+  // The shop's values, or the defaults above while no shop exists.
+  static int CastleHealth();
+  static float FireRate();
+  static int WeaponDamage();
 };

@@ -93,6 +93,7 @@ void GameManager::OnDestroy() { InGameEditor::OnLevelChangeRequested.Unsubscribe
 void GameManager::OnGameStart() {
   if (IsGameStart) return;
   IsGameStart = true;
+  BattleHooks::StartWeapon();
   StartCoroutine(StartLoadArmy());
   // An onboarding level's waves are released by the onboarding itself.
   if (BattleHooks::WaveIsOnBoarding()) return;
@@ -154,6 +155,8 @@ eng::Sequence GameManager::LoseSequence() {
 }
 
 void GameManager::RVUsed() {
+  // The revive dragon's flight comes first once the dragon exists.
+  BattleHooks::ResetCastle();
   IsGameOver = false;
   UIEvents::ShowGameUI();
   GameEvents::GameStarted();

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/AudioManager.h"
+#include "core/DamageSource.h"
 #include "core/DataManager.h"
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
@@ -347,21 +348,26 @@ eng::Sequence LevelPatternGenerator::ClearWaveSequence() {
     eng::GameObject* unit = handle.Get();
     if (!unit) continue;
     if (WaveTarget* target = unit->GetComponent<WaveTarget>()) {
-      target->Hit(999999, true);
+      {
+        const DamageSource::Scope source("ClearWave");
+        target->Hit(999999.0f, true);
+      }
       co_await eng::WaitFrames{1};
     } else if (WaveBalloon* balloon = unit->GetComponent<WaveBalloon>()) {
+      const DamageSource::Scope source("ClearWave");
       balloon->DeductHealth(99999.0f);
     }
   }
 }
 
 void LevelPatternGenerator::ClearAfter(float posZ) {
+  const DamageSource::Scope source("ClearWave");
   const Units wave = _currentWave;
   for (const auto& handle : wave) {
     eng::GameObject* unit = handle.Get();
     if (!unit || !(unit->transform().position().z > posZ)) continue;
     if (WaveTarget* target = unit->GetComponent<WaveTarget>()) {
-      target->Hit(999999, true);
+      target->Hit(999999.0f, true);
     } else if (WaveBalloon* balloon = unit->GetComponent<WaveBalloon>()) {
       balloon->DeductHealth(99999.0f);
     }

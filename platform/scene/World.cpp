@@ -350,4 +350,16 @@ void World::Phases::Reset() {
   buildDepth_ = 0;
 }
 
+void Destroy(GameObject* object, float seconds) {
+  if (!object) return;
+  if (!(seconds > 0.0f)) {
+    World::Destroy(object);
+    return;
+  }
+  Sequences::StartFree([target = Handle<GameObject>(object), seconds]() -> Sequence {
+    co_await WaitGameSeconds{seconds};
+    if (GameObject* go = target.Get()) World::Destroy(go);
+  });
+}
+
 }  // namespace eng

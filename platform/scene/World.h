@@ -105,6 +105,9 @@ inline GameObject* CreateGameObject(std::string name, GameObject* parent = nullp
 }
 inline void Destroy(GameObject* object) { World::Destroy(object); }
 inline void Destroy(Component* component) { World::Destroy(component); }
+// Destroys the object once `seconds` of game time have passed (at once for 0 or less); nothing
+// happens if it is gone by then. The wait is free-running: it outlives a deactivation.
+void Destroy(GameObject* object, float seconds);
 inline void DontDestroyOnLoad(GameObject* object) { World::DontDestroyOnLoad(object); }
 
 namespace detail {

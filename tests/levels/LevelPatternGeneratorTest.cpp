@@ -279,12 +279,12 @@ TEST_F(GeneratorTest, ClearingKillsTheReleasedWaveEnemiesAFrameApartAndBalloonsA
   const auto wave = generator->CurrentWaveUnits();
   ASSERT_EQ(wave.size(), 3u);
   generator->ClearWave();
-  EXPECT_EQ(wave[0]->GetComponent<TestTarget>()->hits, std::vector<int>{999999});
+  EXPECT_EQ(wave[0]->GetComponent<TestTarget>()->hits, std::vector<float>{999999.0f});
   EXPECT_TRUE(wave[0]->GetComponent<TestTarget>()->shownBar);
   EXPECT_TRUE(wave[2]->GetComponent<TestTarget>()->hits.empty());
   Frames(1);
   EXPECT_FLOAT_EQ(wave[1]->GetComponent<TestBalloon>()->deducted, 99999.0f);
-  EXPECT_EQ(wave[2]->GetComponent<TestTarget>()->hits, std::vector<int>{999999});
+  EXPECT_EQ(wave[2]->GetComponent<TestTarget>()->hits, std::vector<float>{999999.0f});
 }
 
 TEST_F(GeneratorTest, ClearWaveWorksOnTheWaveItStartedWith) {

@@ -26,12 +26,12 @@
 class TestTarget : public WaveTarget {
  public:
   void Awake() override { ++awakes; }
-  void Hit(int damage, bool showhealthbar) override {
+  void Hit(float damage, bool showhealthbar) override {
     hits.push_back(damage);
     shownBar = showhealthbar;
   }
   int awakes = 0;
-  std::vector<int> hits;
+  std::vector<float> hits;
   bool shownBar = false;
 };
 
