@@ -347,9 +347,9 @@ TEST_F(LevelsTest, AFixedLayoutLevelPlacesTheGroupOfItsNumber) {
     TearDown();
     SetUp();
     for (int i = 1; i <= 10; ++i) {
-      eng::Templates::Register({groups[static_cast<std::size_t>(i - 1)], [i](eng::GameObject& root) {
+      eng::Templates::Register({groups[static_cast<std::size_t>(i - 1)], [i](eng::GameObject& group) {
                                   for (int u = 0; u < i; ++u)
-                                    eng::CreateGameObject("Unit", &root)->AddComponent<TestTarget>();
+                                    eng::CreateGameObject("Unit", &group)->AddComponent<TestTarget>();
                                 }});
     }
     DataManager::SetCurrentLevel(c.savedLevel);
