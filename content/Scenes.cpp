@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/Battlefield.h"
+#include "content/Castle.h"
 #include "content/Enemies.h"
 #include "content/Hud.h"
 #include "content/Levels.h"
@@ -77,9 +78,13 @@ void BuildGamePlay(eng::Scene&) {
   manager->ShouldShowTextOnLevelStart = false;
   BuildHud(*flow);
   BuildBattlefield();
+  BuildCastle();
 }
 
-void BuildGameVisuals(eng::Scene&) { BuildBattleScenery(); }
+void BuildGameVisuals(eng::Scene&) {
+  BuildBattleScenery();
+  BuildCastleVisuals();
+}
 
 }  // namespace
 
