@@ -12,6 +12,7 @@
 #include "core/Loading.h"
 #include "core/RemoteConfigLoader.h"
 #include "core/UIManager.h"
+#include "levels/EnemyController.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/scene/SceneManager.h"
@@ -75,6 +76,8 @@ void BuildGamePlay(eng::Scene&) {
   auto* manager = flow->AddComponent<GameManager>();
   manager->Theme = 1;
   manager->ShouldShowTextOnLevelStart = false;
+  // The wave progress; the default levels are all generated, so nothing is counted in advance.
+  flow->AddComponent<EnemyController>()->Additional = 0;
   BuildHud(*flow);
   BuildBattlefield();
 }
