@@ -168,9 +168,23 @@ std::shared_ptr<const eng::AnimatorController> WalkerController() {
   static const std::shared_ptr<const eng::AnimatorController> controller = [] {
     auto c = std::make_shared<eng::AnimatorController>();
     c->defaultState = "Walk";
-    c->parameters = {{"ShouldAttack"}, {"IsDead"}, {"IsReached"}};
-    c->states = {
-        {"Walk", 1.0f, true}, {"Attack", 0.8f, true}, {"Idle", 1.0f, true}, {"Roar", 1.0f}, {"Dead", 1.2f}};
+    for (const char* name : {"ShouldAttack", "IsDead", "IsReached"}) {
+      eng::AnimatorParameter parameter;
+      parameter.name = name;
+      c->parameters.push_back(parameter);
+    }
+    const auto state = [&c](const char* name, float length, bool loop) {
+      eng::AnimatorState s;
+      s.name = name;
+      s.length = length;
+      s.loop = loop;
+      c->states.push_back(s);
+    };
+    state("Walk", 1.0f, true);
+    state("Attack", 0.8f, true);
+    state("Idle", 1.0f, true);
+    state("Roar", 1.0f, false);
+    state("Dead", 1.2f, false);
     using Mode = eng::AnimatorConditionMode;
     c->transitions = {{"any", "Dead", {{"IsDead", Mode::True}}},
                       {"Walk", "Attack", {{"ShouldAttack", Mode::True}}},

@@ -5,6 +5,7 @@
 // until released.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,13 +114,20 @@ class UnitTest : public ::testing::Test {
     }
     return done();
   }
-  static void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+  static void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
 
   static std::shared_ptr<const eng::AnimatorController> Controller() {
     auto c = std::make_shared<eng::AnimatorController>();
-    c->parameters = {{"ShouldAttack"}, {"IsDead"}, {"IsReached"}};
-    for (const char* state : {"Walk", "Attack", "Idle", "Roar", "Dead"})
-      c->states.push_back({state, 1.0f, true});
+    for (const char* name : {"ShouldAttack", "IsDead", "IsReached"}) {
+      eng::AnimatorParameter parameter;
+      parameter.name = name;
+      c->parameters.push_back(parameter);
+    }
+    for (const char* name : {"Walk", "Attack", "Idle", "Roar", "Dead"}) {
+      eng::AnimatorState state;
+      state.name = name;
+      c->states.push_back(state);
+    }
     return c;
   }
 

@@ -175,7 +175,8 @@ TEST_F(EnemyTemplatesTest, TheSpawningBossCarriesItsGroupInactiveAhead) {
   EXPECT_NE(group->GetComponent<EnemyGroupChecker>(), nullptr);
   EXPECT_EQ(group->GetComponentsInChildren<Target>(true).size(), 3u);
   EXPECT_GT(group->transform().position().z, looks["Boss2"].root->transform().position().z);
-  for (const auto& [kind, look] : looks)
-    if (kind != "Boss2" && look.root->GetComponent<Target>())
-      EXPECT_FALSE(look.root->GetComponent<Target>()->ShouldSpawnOnEveryAttack) << kind;
+  for (const auto& [kind, look] : looks) {
+    const auto* unit = look.root->GetComponent<Target>();
+    EXPECT_TRUE(kind == "Boss2" || !unit || !unit->ShouldSpawnOnEveryAttack) << kind;
+  }
 }
