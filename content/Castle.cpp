@@ -4,6 +4,7 @@
 
 #include "battle/BreakableWalls.h"
 #include "battle/CastleContoller.h"
+#include "battle/CastleGate.h"
 #include "battle/CastleHealthBar.h"
 #include "battle/CastleLevelBounce.h"
 #include "battle/CastleVisualHandler.h"
@@ -182,8 +183,7 @@ void BuildCastle() {
   triggerBox->isTrigger = true;
   triggerBox->size = {6.0f, 3.0f, kGateTriggerDepth};
   triggerBox->center = {0.0f, 1.5f, 0.0f};
-  // LEAD: once h-units is merged, the gate's trigger carries the units' gate component:
-  // trigger->AddComponent<CastleGate>();  (and #include "battle/CastleGate.h")
+  trigger->AddComponent<CastleGate>();
 
   castle->IndoorPoint = At("IndoorPoint", root, kIndoorPoint - kCastlePosition);
 
