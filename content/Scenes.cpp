@@ -5,6 +5,7 @@
 #include "content/Hud.h"
 #include "content/Levels.h"
 #include "content/Shapes.h"
+#include "content/Turret.h"
 
 #include "core/GameManager.h"
 #include "core/InGameEditor.h"
@@ -77,6 +78,7 @@ void BuildGamePlay(eng::Scene&) {
   manager->ShouldShowTextOnLevelStart = false;
   BuildHud(*flow);
   BuildBattlefield();
+  BuildTurret(*flow);
 }
 
 void BuildGameVisuals(eng::Scene&) { BuildBattleScenery(); }
