@@ -173,8 +173,11 @@ void Gun::Aim() {
   // Half as much about x as about y; an upward drag lowers the angle about x.
   const glm::vec3 target{CurrentRotation.x - 0.5f * Sensitivity * drag.y,
                          CurrentRotation.y + Sensitivity * drag.x, CurrentRotation.z};
-  aimTween_.Kill();
-  aimTween_ = eng::Tweens::Rotate(transform(), target, kAimSeconds);
+  // A tween first moves in the frame after it starts, so the one started last frame makes this
+  // frame's turn and the one before it is replaced; killing last frame's would leave none moving.
+  aimTweens_[0].Kill();
+  aimTweens_[0] = aimTweens_[1];
+  aimTweens_[1] = eng::Tweens::Rotate(transform(), target, kAimSeconds);
 }
 
 // ---- charge and super mode -----------------------------------------------------------------

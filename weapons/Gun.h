@@ -110,6 +110,6 @@ class Gun : public eng::Component {
 
   bool baseValid_ = false;
   bool indexWarned_ = false;
-  eng::TweenHandle aimTween_;
+  eng::TweenHandle aimTweens_[2];       // the aim's turns started the frame before last and last
   std::vector<glm::vec3> arrowScales_;  // the local scale of each pooled index's template
 };
