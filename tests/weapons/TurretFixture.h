@@ -137,11 +137,14 @@ class TurretTest : public ::testing::Test {
     gun->joystick = stick;
   }
 
-  // Aiming allowed and the start sequence done (fireRate set), as a battle that has begun.
+  // Aiming allowed and the start sequence done, as a battle that has begun; a shot every 0.25 s
+  // dealing 30 (the shop's values replace the turret's in the revamp mode, see GunTest).
   void StartBattle() {
     gun->ShouldControlWork = true;
     GameManager::IsGameStart = true;
     Frames(61);
+    gun->fireRate = 0.25f;
+    gun->Damage = 30.0f;
   }
 
   static eng::GameObject* Box(const char* name, glm::vec3 at, glm::vec3 size, int layer, const char* tag) {
