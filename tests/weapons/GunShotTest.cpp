@@ -38,7 +38,7 @@ TEST_F(GunShot, WhileTheFingerStaysDownEachShotIsReleasedOneIntervalAfterItsDraw
   EXPECT_EQ(BlowFrames(40), (std::vector<int>{14}));
   EXPECT_FALSE(gun->IsShooting);
   EXPECT_NEAR(gun->Bow->transform().localPosition.z, 1.1f, 1e-4f);
-  EXPECT_EQ(gun->remainingAmmunition, 3 - 4);  // counted, never waited for
+  EXPECT_EQ(gun->remainingAmmunition, 3 - 4);             // counted, never waited for
   EXPECT_EQ(gun->shootState, Gun::ShootState::Shooting);  // set while rounds were left
 }
 
