@@ -106,8 +106,12 @@ TEST_F(GunSuper, SuperArrowsInSuperModeStrikeWhereTheyLandAndThePooledOnesAtRele
     ASSERT_EQ(arrows.size(), 1u);
     eng::GameObject* arrow = arrows[0]->gameObject();
     EXPECT_EQ(gun->Pooler->Size() == 1 && gun->Pooler->FreeCount() == 0, c.pooled);
-    if (c.superIndex == 3) EXPECT_EQ(glm::vec3(arrow->transform().localScale), glm::vec3(2.0f));
-    if (c.pooled) EXPECT_EQ(Blows(), c.blows);  // at release
+    if (c.superIndex == 3) {
+      EXPECT_EQ(glm::vec3(arrow->transform().localScale), glm::vec3(2.0f));
+    }
+    if (c.pooled) {
+      EXPECT_EQ(Blows(), c.blows);  // at release
+    }
     eng::Handle<eng::GameObject> flown = arrow;
     Frames(200);  // landed
     EXPECT_TRUE(Flying().empty());
@@ -118,7 +122,10 @@ TEST_F(GunSuper, SuperArrowsInSuperModeStrikeWhereTheyLandAndThePooledOnesAtRele
   }
 }
 
-TEST_F(GunSuper, TheStoredSuperArrowIsUsedOnlyWhenEveryListHasIt) {
+// The start sequence, on a turret just made.
+using GunStart = TurretTest;
+
+TEST_F(GunStart, TheStoredSuperArrowIsUsedOnlyWhenEveryListHasIt) {
   struct Case {
     int stored;  // -100: no key
     int index;
@@ -127,7 +134,7 @@ TEST_F(GunSuper, TheStoredSuperArrowIsUsedOnlyWhenEveryListHasIt) {
   const Case cases[] = {{-100, 1, 0}, {2, 2, 0}, {4, 4, 0}, {5, 1, 1}, {0, 1, 1}, {-3, 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    TurretTest::SetUp();
+    SetUp();
     if (c.stored != -100) eng::Store().SetInt("EquippedSuperArrow", c.stored);
     MakeTurret();
     const eng::log::Capture log;
@@ -143,10 +150,10 @@ TEST_F(GunSuper, TheStoredSuperArrowIsUsedOnlyWhenEveryListHasIt) {
   }
 }
 
-TEST_F(GunSuper, TheStartSequenceTakesTheShopsValuesInTheRevampMode) {
+TEST_F(GunStart, TheStartSequenceTakesTheShopsValuesInTheRevampMode) {
   for (bool revamp : {false, true}) {
     SCOPED_TRACE(revamp);
-    TurretTest::SetUp();
+    SetUp();
     RemoteConfigLoader::RevampConfig.IsEnabled = revamp;
     MakeTurret();
     gun->GunFirerate = 0.4f;
