@@ -235,6 +235,7 @@ constexpr const char* kBoss2Group = "EnemyGroup_Boss2";
 // navigation agent that stays off until the unit's own behaviour walks it.
 void BuildWalker(GameObject& root, const Walker& w) {
   root.tag = "Enemy";
+  root.layer = 8;  // battlefield::kEnemyLayer, which the turret aims at
   eng::Renderer* look = AddPart(root, w.scale,
                                 {"Body",
                                  PrimitiveShape::Capsule,

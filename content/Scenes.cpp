@@ -6,6 +6,7 @@
 #include "content/Hud.h"
 #include "content/Levels.h"
 #include "content/Shapes.h"
+#include "content/Turret.h"
 
 #include "core/GameManager.h"
 #include "core/InGameEditor.h"
@@ -82,6 +83,7 @@ void BuildGamePlay(eng::Scene&) {
   BuildHud(*flow);
   BuildBattlefield();
   BuildCastle();
+  BuildTurret(*flow);
 }
 
 void BuildGameVisuals(eng::Scene&) {

@@ -18,6 +18,7 @@
 #include "battle/Target.h"
 #include "content/Battlefield.h"
 #include "content/Castle.h"
+#include "content/Turret.h"
 #include "core/UpgradebaleCardsConfig.h"
 #include "levels/EnemiesConfiguration.h"
 #include "levels/LevelContent.h"
@@ -31,6 +32,8 @@
 #include "platform/scene/TagSearch.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/World.h"
+#include "weapons/Gun.h"
+#include "weapons/Round.h"
 
 namespace contentcheck {
 namespace {
@@ -145,6 +148,7 @@ class Checker {
     CheckOverlaps();
     CheckWaveLevelList();
     CheckOnboarding();
+    BuildTurretAndCheck();
     return std::move(problems_);
   }
 
@@ -573,6 +577,19 @@ class Checker {
     check(waves_._skardenTutorialWave, "_skardenTutorialWave", true);
   }
 
+  void BuildTurretAndCheck() {
+    eng::GameObject* flow = eng::World::Create("GameManager");
+    content::BuildTurret(*flow);
+    const Gun* gun = eng::FindObjectOfType<Gun>();
+    if (!gun) {
+      Add("content/Turret.cpp: builds no turret");
+    } else {
+      for (std::string& problem : CheckTurret(*gun)) Add(std::move(problem));
+      eng::World::Destroy(gun->gameObject());
+    }
+    eng::World::Destroy(flow);
+  }
+
   fs::path assets_;
   levels::EnemiesContent enemies_;
   levels::WavesContent waves_;
@@ -585,5 +602,57 @@ class Checker {
 }  // namespace
 
 std::vector<std::string> CheckContent(const std::filesystem::path& assets) { return Checker(assets).Run(); }
+
+std::vector<std::string> CheckTurret(const Gun& gun) {
+  constexpr const char* kTurret = "content/Turret.cpp";
+  std::vector<std::string> problems;
+  const auto add = [&](std::string text) { problems.push_back(fmt::format("{}: {}", kTurret, text)); };
+  const std::size_t arrows = gun.SuperArrow.size();
+  // Every kind of arrow, by its index: the ordinary one and the four super arrows.
+  if (arrows < static_cast<std::size_t>(content::kArrowKinds))
+    add(fmt::format("SuperArrow holds {} arrows; every arrow index from 0 to {} needs one", arrows,
+                    content::kArrowKinds - 1));
+  for (std::size_t i = 0; i < arrows; ++i) {
+    const std::string& name = gun.SuperArrow[i];
+    const eng::Template* t = eng::Templates::Find(name);
+    if (!t) {
+      add(fmt::format("SuperArrow[{}]: no template named \"{}\" is registered", i, name));
+      continue;
+    }
+    eng::GameObject* arrow = eng::Instantiate(*t);
+    const Round* round = arrow->GetComponent<Round>();
+    if (!round) {
+      add(fmt::format("SuperArrow[{}] ({}): the template has no Round", i, name));
+    } else {
+      if (static_cast<std::size_t>(round->arrowType) != i)
+        add(fmt::format("SuperArrow[{}] ({}): its arrowType is {}, not the kind of its index", i, name,
+                        static_cast<int>(round->arrowType)));
+      const bool area = round->arrowType == Round::ArrowType::Firring ||
+                        round->arrowType == Round::ArrowType::Multi ||
+                        round->arrowType == Round::ArrowType::TNT;
+      if (area && (!(round->ExplosionRadius > 0.0f) || round->EnemiesLayerMask == 0))
+        add(
+            fmt::format("SuperArrow[{}] ({}): an area arrow needs an ExplosionRadius above 0 and an "
+                        "EnemiesLayerMask",
+                        i, name));
+    }
+    eng::World::Destroy(arrow);
+  }
+  const auto list = [&](const char* field, const std::vector<float>& values, bool positiveFromOne) {
+    if (values.size() < arrows)
+      add(fmt::format("{} holds {} entries; SuperArrow has {} arrow indices", field, values.size(), arrows));
+    for (std::size_t i = 1; positiveFromOne && i < values.size(); ++i)
+      if (!(values[i] > 0.0f)) add(fmt::format("{}[{}] must be above 0", field, i));
+  };
+  list("PowerLimit", gun.PowerLimit, false);
+  list("TimeForSuperpower", gun.TimeForSuperpower, true);
+  list("SuperFirerate", gun.SuperFirerate, true);
+  if (!(gun.PowerLimit.empty() || gun.PowerLimit[0] > 0.0f))
+    add("PowerLimit[0] must be above 0: it fills the gauge");
+  if (!gun.Pooler) add("the turret has no arrow pool (Pooler)");
+  if ((gun.mask & (1u << content::battlefield::kEnemyLayer)) == 0)
+    add("mask does not reach the enemy layer: the aim ray would pass through every unit");
+  return problems;
+}
 
 }  // namespace contentcheck

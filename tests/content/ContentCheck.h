@@ -8,8 +8,15 @@
 #include <string>
 #include <vector>
 
+class Gun;
+
 namespace contentcheck {
 
 std::vector<std::string> CheckContent(const std::filesystem::path& assets);
+
+// The rules of the bow turret's content (CheckContent builds the game's turret and applies them):
+// an arrow template for every arrow index, of that index's kind, the per-index lists as long, an
+// area arrow's reach, the arrow pool, and an aim mask that reaches the enemies.
+std::vector<std::string> CheckTurret(const Gun& gun);
 
 }  // namespace contentcheck

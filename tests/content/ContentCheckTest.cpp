@@ -11,10 +11,13 @@
 
 #include "ContentCheck.h"
 #include "content/Scenes.h"
+#include "content/Turret.h"
 #include "platform/base/Log.h"
 #include "platform/data/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Template.h"
+#include "platform/scene/World.h"
+#include "weapons/Gun.h"
 
 namespace {
 
@@ -230,3 +233,39 @@ TEST_F(ContentCheckTest, AFileThatIsNotJsonIsNamed) {
 }
 
 }  // namespace
+
+// The game's turret with one fault at a time: each names its field.
+TEST_F(ContentCheckTest, EachBrokenTurretRuleIsNamed) {
+  struct Case {
+    const char* fault;
+    std::function<void(Gun&)> breakIt;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"short list", [](Gun& g) { g.SuperFirerate.pop_back(); },
+       "content/Turret.cpp: SuperFirerate holds 4 entries; SuperArrow has 5 arrow indices"},
+      {"no arrow", [](Gun& g) { g.SuperArrow.pop_back(); },
+       "content/Turret.cpp: SuperArrow holds 4 arrows; every arrow index from 0 to 4 needs one"},
+      {"unknown template", [](Gun& g) { g.SuperArrow[2] = "Arrow_Nope"; },
+       "content/Turret.cpp: SuperArrow[2]: no template named \"Arrow_Nope\" is registered"},
+      {"wrong kind", [](Gun& g) { g.SuperArrow[1] = g.SuperArrow[4]; },
+       "content/Turret.cpp: SuperArrow[1] (Arrow_TNT): its arrowType is 4, not the kind of its index"},
+      {"no super time", [](Gun& g) { g.TimeForSuperpower[3] = 0.0f; },
+       "content/Turret.cpp: TimeForSuperpower[3] must be above 0"},
+      {"no pool", [](Gun& g) { g.Pooler.reset(); },
+       "content/Turret.cpp: the turret has no arrow pool (Pooler)"},
+      {"blind aim", [](Gun& g) { g.mask = 0; },
+       "content/Turret.cpp: mask does not reach the enemy layer: the aim ray would pass through every unit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    eng::Engine::Reset();
+    content::RegisterAll();
+    content::BuildTurret(*eng::World::Create("GameManager"));
+    Gun* gun = eng::FindObjectOfType<Gun>();
+    ASSERT_NE(gun, nullptr);
+    EXPECT_TRUE(contentcheck::CheckTurret(*gun).empty());
+    c.breakIt(*gun);
+    EXPECT_EQ(contentcheck::CheckTurret(*gun), std::vector<std::string>{c.problem});
+  }
+}
