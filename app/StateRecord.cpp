@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "battle/CastleContoller.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/RemoteConfigLoader.h"
@@ -15,6 +16,7 @@ eng::trace::Record StateRecord() {
   auto r = eng::trace::Begin("state");
   r["level"] = DataManager::CurrentLevel();
   r["coins"] = DataManager::Coins();
+  if (const CastleContoller* castle = CastleContoller::Instance()) r["castle"] = castle->castleHealth;
   auto& mode = r["mode"];
   mode["revamp"] = RemoteConfigLoader::RevampConfig.IsEnabled;
   mode["waveLevel"] = RemoteConfigLoader::SkardenLevels.IsEnabled;
