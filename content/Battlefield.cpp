@@ -2,6 +2,7 @@
 
 #include "content/Shapes.h"
 #include "platform/navigation/NavMeshSource.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/scene/World.h"
@@ -62,6 +63,13 @@ void BuildBattlefield() {
 
   Marker("StartPosition", root, kStartPosition);
   Marker("SkardenStartPosition", root, kSkardenStartPosition);
+
+  // What the aim ray hits between the units: as wide as the land around the field, 10 cm thick.
+  constexpr float kThickness = 0.1f;
+  GameObject* aimGround = Marker(
+      "AimGround", root, {0.0f, kAimGroundTop - kThickness / 2.0f, (kGroundFront + kGroundBack) / 2.0f});
+  aimGround->layer = kAimGroundLayer;
+  aimGround->AddComponent<eng::BoxCollider>()->size = glm::vec3(160.0f, kThickness, 220.0f);
 }
 
 void BuildBattleScenery() {

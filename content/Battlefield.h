@@ -24,12 +24,21 @@ inline constexpr float kCastleRoomFront = 44.0f;
 inline constexpr float kChokeGap = 22.0f;
 inline constexpr float kChokeZ = 36.0f;
 
+// Physics layers: the enemy units' colliders, and the aim ground that the turret's aim ray lands
+// on where no unit stands.
+inline constexpr int kEnemyLayer = 8;
+inline constexpr int kAimGroundLayer = 9;
+// The aim ground's top, just below the units' feet (their triggers start at y = 0), so nothing
+// that walks ever touches it.
+inline constexpr float kAimGroundTop = -0.05f;
+
 }  // namespace content::battlefield
 
 namespace content {
 
 // Into "GamePlay": the walkable ground with its navigation source, the path, the rock walls, the
-// castle's place with the balloons' drop point above it, and the two start markers.
+// castle's place with the balloons' drop point above it, the two start markers, and the aim
+// ground (a thin static box on kAimGroundLayer under the whole land).
 void BuildBattlefield();
 // Into "GameVisuals": the land around the field, the castle's model and the castle camera.
 void BuildBattleScenery();

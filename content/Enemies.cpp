@@ -134,6 +134,7 @@ void AddPart(GameObject& root, float scale, const Part& part) {
 // navigation agent that stays off until the unit's own behaviour walks it.
 void BuildWalker(GameObject& root, const Walker& w) {
   root.tag = "Enemy";
+  root.layer = 8;  // battlefield::kEnemyLayer, which the turret aims at
   AddPart(root, w.scale,
           {"Body",
            PrimitiveShape::Capsule,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Turret.h"
 #include "core/AudioManager.h"
 #include "core/DataManager.h"
 #include "core/UIManager.h"
@@ -129,6 +130,7 @@ void BuildHud(GameObject& flowController) {
   joystick->AddComponent<eng::Joystick>()->radius = 150.0f;
   joystick->SetActive(false);
   hud->Joystick = joystick;
+  BuildTurretHud(*root);
 
   // Top bar: the level bar in the middle, the coin counter on the right.
   GameObject* bar = Widget("LevelBar", root, {0.5f, 1.0f}, {0.0f, -90.0f}, {560.0f, 44.0f})->gameObject();

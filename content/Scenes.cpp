@@ -5,6 +5,7 @@
 #include "content/Hud.h"
 #include "content/Levels.h"
 #include "content/Shapes.h"
+#include "content/Turret.h"
 
 #include "core/GameManager.h"
 #include "core/InGameEditor.h"
@@ -12,6 +13,7 @@
 #include "core/Loading.h"
 #include "core/RemoteConfigLoader.h"
 #include "core/UIManager.h"
+#include "levels/EnemyController.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/scene/SceneManager.h"
@@ -75,8 +77,11 @@ void BuildGamePlay(eng::Scene&) {
   auto* manager = flow->AddComponent<GameManager>();
   manager->Theme = 1;
   manager->ShouldShowTextOnLevelStart = false;
+  // The wave progress; the default levels are all generated, so nothing is counted in advance.
+  flow->AddComponent<EnemyController>()->Additional = 0;
   BuildHud(*flow);
   BuildBattlefield();
+  BuildTurret(*flow);
 }
 
 void BuildGameVisuals(eng::Scene&) { BuildBattleScenery(); }

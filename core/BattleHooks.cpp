@@ -14,6 +14,9 @@ eng::ResetHook g_reset{[] {
   BattleHooks::castleHealth = nullptr;
   BattleHooks::fireRate = nullptr;
   BattleHooks::weaponDamage = nullptr;
+  BattleHooks::castleLevel = nullptr;
+  BattleHooks::activateCastleCamera = nullptr;
+  BattleHooks::deactivateCardCameras = nullptr;
 }};
 }  // namespace
 
@@ -39,3 +42,11 @@ bool BattleHooks::DragonIsFlying() { return dragonIsFlying && dragonIsFlying(); 
 int BattleHooks::CastleHealth() { return castleHealth ? castleHealth() : kDefaultCastleHealth; }
 float BattleHooks::FireRate() { return fireRate ? fireRate() : kDefaultFireRate; }
 int BattleHooks::WeaponDamage() { return weaponDamage ? weaponDamage() : kDefaultWeaponDamage; }
+bool BattleHooks::HasCastleLevel() { return static_cast<bool>(castleLevel); }
+int BattleHooks::CastleLevel() { return castleLevel ? castleLevel() : 0; }
+void BattleHooks::ActivateCastleCamera() {
+  if (activateCastleCamera) activateCastleCamera();
+}
+void BattleHooks::DeactivateCardCameras() {
+  if (deactivateCardCameras) deactivateCardCameras();
+}

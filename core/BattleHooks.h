@@ -33,6 +33,12 @@ class BattleHooks {
   static inline std::function<int()> castleHealth;
   static inline std::function<float()> fireRate;
   static inline std::function<int()> weaponDamage;
+  // XPManager.Instance's saved level (the castle level); empty while no experience manager exists.
+  static inline std::function<int()> castleLevel;
+  // CardCameraController.ActivateCastleCamera() and DeactivateAll(): the card camera rig's view of
+  // the castle during a level-up, and back to the battle's own cameras.
+  static inline std::function<void()> activateCastleCamera;
+  static inline std::function<void()> deactivateCardCameras;
 
   // What a fresh save gets from the shop before anything is bought (the first entry of each of
   // its default value tables), used while no shop exists.
@@ -56,4 +62,10 @@ class BattleHooks {
   static int CastleHealth();
   static float FireRate();
   static int WeaponDamage();
+  // true while an experience manager exists; CastleLevel() is then its level, otherwise 0.
+  static bool HasCastleLevel();
+  static int CastleLevel();
+  // Each does nothing while no card camera controller exists.
+  static void ActivateCastleCamera();
+  static void DeactivateCardCameras();
 };

@@ -44,4 +44,11 @@ class EnemyController : public eng::Component {
 
   int CompletedWaves() const { return completedWaves; }
   static bool levelCompleted();
+
+ private:
+  eng::Sequence WaveClearedSequence();
+  void NextWaveOrWin();
+
+  // The current wave has been counted as cleared; a release clears it.
+  bool waveCleared_ = false;
 };

@@ -15,6 +15,7 @@
 #include "core/UIEvents.h"
 #include "core/UsefulExtensions.h"
 #include "levels/EnemiesConfiguration.h"
+#include "levels/EnemyController.h"
 #include "levels/LevelBalanceController.h"
 #include "levels/WaveBalloon.h"
 #include "levels/WaveTarget.h"
@@ -319,7 +320,6 @@ eng::Sequence LevelPatternGenerator::ReleaseSequence(eng::ObjectRef battle) {
   for (const auto& unit : _currentWave) unit->SetActive(true);
   released_.insert(released_.end(), _currentWave.begin(), _currentWave.end());
   if (GameManager* manager = GameManager::Instance()) manager->ArmyGroup = _currentWave;
-  // The wave progress's count of the new wave goes here once it exists.
   GameEvents::ShowInGameMessage(IsBoss(currentWave) ? "BOSS!" : "敌人来了  ");
   ++currentWave;
   if (HasRemainingWaves()) {
@@ -327,6 +327,9 @@ eng::Sequence LevelPatternGenerator::ReleaseSequence(eng::ObjectRef battle) {
       StartCoroutine(AutoStartWave(table->WaveTimer, generation_, BattleNow()));
     InstatiateNextWave();
   }
+  // Counted once the generator's state is the new wave's: a wave cleared at once (one without
+  // units) already sees whether waves remain.
+  if (EnemyController* progress = EnemyController::Instance()) progress->WaveCreated();
 }
 
 eng::Sequence LevelPatternGenerator::AutoStartWave(float timer, std::uint64_t generation,

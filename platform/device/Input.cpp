@@ -12,12 +12,13 @@
 namespace eng {
 namespace {
 
-enum class Kind { Press, Move, Release, Key };
+enum class Kind { Press, Move, Release, Key, OtherTouches };
 
 struct Event {
   Kind kind;
   glm::vec2 point{0.0f};
   std::string key;
+  int count = 0;  // OtherTouches
 };
 
 struct State {
@@ -27,6 +28,7 @@ struct State {
   bool up = false;
   glm::vec2 point{0.0f, 1.0f};  // viewport; the bottom-left corner reads as pixel (0, 0)
   glm::vec2 pressPoint{0.0f, 1.0f};
+  int otherTouches = 0;           // fingers down besides the primary pointer
   std::vector<std::string> keys;  // down this frame
 };
 
@@ -50,6 +52,9 @@ void Input::FeedPress(float x, float y) { S().pending.push_back({Kind::Press, {x
 void Input::FeedMove(float x, float y) { S().pending.push_back({Kind::Move, {x, y}, {}}); }
 void Input::FeedRelease() { S().pending.push_back({Kind::Release, {}, {}}); }
 void Input::FeedKey(std::string_view name) { S().pending.push_back({Kind::Key, {}, Lower(name)}); }
+void Input::FeedOtherTouches(int count) {
+  S().pending.push_back({Kind::OtherTouches, {}, {}, std::max(count, 0)});
+}
 
 void Input::Phases::Snapshot() {
   State& s = S();
@@ -80,6 +85,9 @@ void Input::Phases::Snapshot() {
           return;
         }
         break;
+      case Kind::OtherTouches:
+        s.otherTouches = e.count;
+        break;
       case Kind::Key:
         if (std::find(s.keys.begin(), s.keys.end(), e.key) == s.keys.end())
           s.keys.push_back(std::move(e.key));
@@ -94,7 +102,7 @@ void Input::Phases::Reset() { S() = State{}; }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().down; }
 bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
-int Input::touchCount() { return S().held ? 1 : 0; }
+int Input::touchCount() { return (S().held ? 1 : 0) + S().otherTouches; }
 
 glm::vec2 Input::mousePosition() { return Screen::ViewportToPixels(S().point); }
 glm::vec2 Input::canvasPosition() { return Screen::ViewportToCanvas(S().point); }

@@ -29,6 +29,7 @@ inline void FeedMove(float x, float y);
 inline void FeedMove(glm::vec2 viewport);
 inline void FeedRelease();
 inline void FeedKey(std::string_view name);
+inline void FeedOtherTouches(int count);
 }  // namespace driver
 
 class Input {
@@ -37,7 +38,9 @@ class Input {
   static bool GetMouseButtonDown(int button);  // the press began this frame
   static bool GetMouseButton(int button);      // held this frame
   static bool GetMouseButtonUp(int button);    // the press ended this frame
-  static int touchCount();                     // 1 while held, else 0
+  // Fingers on the screen: 1 while the touch is held, plus the other fingers fed (they never
+  // move the pointer nor make an edge).
+  static int touchCount();
 
   static glm::vec2 mousePosition();     // screen pixels; the last point fed (0, 0 before any)
   static glm::vec2 canvasPosition();    // the same point in canvas units
@@ -60,10 +63,12 @@ class Input {
   friend void driver::FeedMove(glm::vec2);
   friend void driver::FeedRelease();
   friend void driver::FeedKey(std::string_view);
+  friend void driver::FeedOtherTouches(int);
   static void FeedPress(float x, float y);
   static void FeedMove(float x, float y);
   static void FeedRelease();
   static void FeedKey(std::string_view name);
+  static void FeedOtherTouches(int count);
 };
 
 }  // namespace eng

@@ -24,6 +24,9 @@ inline void FeedMove(glm::vec2 viewport) { Input::FeedMove(viewport.x, viewport.
 inline void FeedRelease() { Input::FeedRelease(); }
 // A key down for exactly the one frame that takes it; names compare in lower case.
 inline void FeedKey(std::string_view name) { Input::FeedKey(name); }
+// From the next snapshot on, this many fingers (0 or more) rest on the screen besides the touch:
+// they count in touchCount and do nothing else.
+inline void FeedOtherTouches(int count) { Input::FeedOtherTouches(count); }
 
 // ---- interstitials
 

@@ -96,6 +96,12 @@ bool SceneManager::SetActiveScene(Scene* scene) {
   return true;
 }
 
+bool SceneManager::MoveGameObjectToScene(GameObject* object, Scene* scene) {
+  if (!object || !object->Alive() || !scene || !scene->loaded_ || scene->keep_) return false;
+  World::MoveToScene(object, scene);
+  return true;
+}
+
 Scene* SceneManager::GetSceneByName(std::string_view name) {
   for (auto& s : S().scenes)
     if (!s->keep_ && s->loaded_ && s->name_ == name) return s.get();

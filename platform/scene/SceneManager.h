@@ -64,6 +64,10 @@ class SceneManager {
   static Scene* GetSceneByName(std::string_view name);  // a loaded scene, or nullptr
   static std::vector<Scene*> LoadedScenes();            // in load order, kept objects' scene excluded
   static Scene* KeptScene();                            // where kept objects live
+  // Makes the object a root of the loaded scene (detaching it from its parent, keeping its world
+  // pose), so it goes when that scene unloads. False, and nothing changes, for a destroyed
+  // object, null, an unloaded scene or the kept objects' scene.
+  static bool MoveGameObjectToScene(GameObject* object, Scene* scene);
 
   static void ClearRegistry();  // forgets every builder
 

@@ -212,6 +212,14 @@ void World::Destroy(Component* c) {
   componentDestroyQueue_.push_back(c);
 }
 
+void World::MoveToScene(GameObject* go, Scene* scene) {
+  if (go->parent_) go->SetParent(nullptr, true);
+  if (go->scene_ == scene) return;
+  if (go->scene_) go->scene_->roots_.remove(go);
+  go->scene_ = scene;
+  scene->roots_.push_back(go);
+}
+
 void World::DontDestroyOnLoad(GameObject* go) {
   if (!go || !go->Alive()) return;
   while (go->parent_) go = go->parent_;  // the whole tree is kept

@@ -35,6 +35,8 @@ class World {
   static void Destroy(Component* component);  // the same, for one component
   // Moves the object's whole tree to the kept scene, which no single load unloads.
   static void DontDestroyOnLoad(GameObject* object);
+  // Makes a live object a root of scene, keeping its world pose (SceneManager checks the scene).
+  static void MoveToScene(GameObject* object, Scene* scene);
 
   // Objects made between Begin and End get their creation hooks only at the last End, so a
   // template or a scene is complete before any of its Awake hooks runs. BeginBuild returns the

@@ -156,3 +156,22 @@ TEST_F(InputSnapshot, JoystickDeflectsByRadiusClampedToTheCircleYUp) {
   Engine::Frame();
   EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
 }
+
+TEST_F(InputSnapshot, OtherFingersCountAsTouchesAndLeaveThePointerAlone) {
+  driver::FeedPress(0.3f, 0.3f);
+  Engine::Frame();
+  driver::FeedOtherTouches(1);
+  driver::FeedMove(0.4f, 0.4f);
+  Engine::Frame();
+  EXPECT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(PointerState(), "H");
+  ExpectNear(Input::viewportPosition(), {0.4f, 0.4f});
+  // The touch comes up alone; the other finger stays.
+  driver::FeedRelease();
+  Engine::Frame();
+  EXPECT_EQ(PointerState(), "U");
+  EXPECT_EQ(Input::touchCount(), 1);
+  driver::FeedOtherTouches(0);
+  Engine::Frame();
+  EXPECT_EQ(Input::touchCount(), 0);
+}

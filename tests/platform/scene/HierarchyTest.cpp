@@ -73,3 +73,32 @@ TEST_F(Hierarchy, ChildDestroyedWhileTheChildrenAreWalkedIsSkipped) {
   EXPECT_EQ(seen, "ab");
   EXPECT_EQ(Names(root), "ab");
 }
+
+TEST_F(Hierarchy, AKeptObjectsChildMovedToALoadedSceneGoesWithThatScene) {
+  SceneManager::Register("Field", [](Scene&) {});
+  SceneManager::LoadScene("Field");
+  Frames(1);
+  Scene* field = SceneManager::GetSceneByName("Field");
+  ASSERT_NE(field, nullptr);
+  GameObject* kept = CreateGameObject("kept");
+  DontDestroyOnLoad(kept);
+  kept->transform().localPosition = {0, 0, 10};
+  GameObject* unit = CreateGameObject("unit", kept);
+  unit->transform().localPosition = {1, 0, 0};
+
+  EXPECT_FALSE(SceneManager::MoveGameObjectToScene(unit, SceneManager::KeptScene()));
+  EXPECT_EQ(unit->parent(), kept);
+  EXPECT_FALSE(SceneManager::MoveGameObjectToScene(nullptr, field));
+  ASSERT_TRUE(SceneManager::MoveGameObjectToScene(unit, field));
+  EXPECT_EQ(unit->parent(), nullptr);
+  EXPECT_EQ(unit->scene(), field);
+  EXPECT_EQ(kept->childCount(), 0);
+  EXPECT_EQ(unit->transform().position(), glm::vec3(1, 0, 10));
+  EXPECT_EQ(field->rootCount(), 1);
+
+  const Handle<GameObject> handle(unit);
+  SceneManager::UnloadSceneAsync("Field");
+  Frames(1);
+  EXPECT_FALSE(handle);
+  EXPECT_TRUE(kept->Alive());
+}
