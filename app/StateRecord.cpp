@@ -16,6 +16,7 @@ eng::trace::Record StateRecord() {
   auto r = eng::trace::Begin("state");
   r["level"] = DataManager::CurrentLevel();
   r["coins"] = DataManager::Coins();
+  // The castle's health pool while a battle's castle exists.
   if (const CastleContoller* castle = CastleContoller::Instance()) r["castle"] = castle->castleHealth;
   auto& mode = r["mode"];
   mode["revamp"] = RemoteConfigLoader::RevampConfig.IsEnabled;

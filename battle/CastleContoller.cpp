@@ -43,6 +43,9 @@ CastleContoller* CastleContoller::Instance() { return g_instance.Get(); }
 
 void CastleContoller::Awake() {
   g_instance = this;
+  // Already full for whoever reads the pool before this castle starts (the HUD's counter may
+  // start first).
+  castleHealth = BattleHooks::CastleHealth();
   // The hook finds the castle through Instance(), so it does nothing once the castle is gone.
   BattleHooks::resetCastle = [] {
     if (CastleContoller* castle = Instance()) castle->ResetHealth();

@@ -19,6 +19,14 @@ inline constexpr float kGroundFront = 60.0f;
 // the ground.
 inline constexpr glm::vec3 kCastlePosition{0.0f, 0.0f, 52.0f};
 inline constexpr float kCastleRoomFront = 44.0f;
+// The castle's gate faces the field (-z) at kGateZ; its trigger, which units walk into to strike
+// the gate, spans kGateTriggerDepth in front of it from the castle room's front. Once the castle
+// falls, units walk on to kIndoorPoint inside it.
+inline constexpr float kGateZ = 47.2f;
+inline constexpr float kGateTriggerDepth = kGateZ - kCastleRoomFront;
+inline constexpr glm::vec3 kIndoorPoint{0.0f, 0.0f, 57.0f};
+// A row of breakable walls across the gap's width at kWallZ, in front of the castle room.
+inline constexpr float kWallZ = 41.0f;
 
 // Two rock walls narrow the field ahead of the castle room to a gap this wide, centred on x = 0.
 inline constexpr float kChokeGap = 22.0f;

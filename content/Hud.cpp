@@ -3,7 +3,11 @@
 #include <memory>
 #include <string>
 
+<<<<<<< HEAD
 #include "content/Turret.h"
+=======
+#include "content/Castle.h"
+>>>>>>> main
 #include "core/AudioManager.h"
 #include "core/DataManager.h"
 #include "core/UIManager.h"
@@ -166,6 +170,7 @@ void BuildHud(GameObject& flowController) {
   GameObject* coinSpot = eng::CreateGameObject("Coin3d", root);
   coinSpot->transform().SetPosition({0.0f, 1.0f, 0.0f});
   hud->Coin3d = coinSpot;
+  BuildCastleHealth(*root);
 
   // Banners stack in the upper third.
   GameObject* banners = Widget("Banners", root, {0.5f, 0.72f}, {0.0f, 0.0f}, {1000.0f, 400.0f})->gameObject();

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/Battlefield.h"
+#include "content/Castle.h"
 #include "content/Enemies.h"
 #include "content/Hud.h"
 #include "content/Levels.h"
@@ -81,10 +82,14 @@ void BuildGamePlay(eng::Scene&) {
   flow->AddComponent<EnemyController>()->Additional = 0;
   BuildHud(*flow);
   BuildBattlefield();
+  BuildCastle();
   BuildTurret(*flow);
 }
 
-void BuildGameVisuals(eng::Scene&) { BuildBattleScenery(); }
+void BuildGameVisuals(eng::Scene&) {
+  BuildBattleScenery();
+  BuildCastleVisuals();
+}
 
 }  // namespace
 

@@ -22,6 +22,7 @@ class EnemyController : public eng::Component {
   int DeathCount = 0;      // deaths since the scene started
   bool IsOnBoarding = false;
   int Additional = 0;  // content, or 60 from LevelEnemyDecider
+  // The units NearestTarget searches: each release drops the dead and adds the new wave's.
   std::vector<eng::Handle<WaveTarget>> TotalTargets;
   int completedWaves = 0;
 
@@ -29,7 +30,8 @@ class EnemyController : public eng::Component {
   void Start() override;
   void OnDestroy() override;
 
-  // The generator released a wave.
+  // The generator released a wave (ArmyGroup is the new wave's); a wave without units is
+  // cleared at once.
   void WaveCreated();
   void AddEnemy(int Enemies);
   void AddOneDeath();

@@ -12,14 +12,21 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/BreakableWalls.h"
+#include "battle/CastleContoller.h"
+#include "battle/CastleVisualHandler.h"
 #include "content/Battlefield.h"
+#include "content/Castle.h"
 #include "core/UpgradebaleCardsConfig.h"
 #include "levels/EnemiesConfiguration.h"
 #include "levels/LevelContent.h"
 #include "platform/base/Log.h"
 #include "platform/data/Content.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/TagSearch.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/World.h"
 
@@ -131,6 +138,7 @@ class Checker {
     CheckStats();
     CheckStarts();
     BuildGround();
+    CheckCastle();
     CheckTables();
     CheckOverlaps();
     CheckWaveLevelList();
@@ -203,6 +211,74 @@ class Checker {
   void BuildGround() {
     content::BuildBattlefield();
     if (!eng::Navigation::Build()) Add("content/Battlefield.cpp: the battlefield builds no navigation mesh");
+  }
+
+  // The castle as "GamePlay" and "GameVisuals" build it: one gate with pieces that can fall, the
+  // body the enemies' smash finds, a point inside on the ground, walls that can break, and a model
+  // for every castle level.
+  void CheckCastle() {
+    constexpr const char* kCastle = "content/Castle.cpp";
+    eng::World::BeginBuild();
+    content::BuildCastle();
+    eng::World::EndBuild();
+
+    const std::vector<eng::GameObject*> doors = eng::FindGameObjectsWithTag("Door");
+    if (doors.size() != 1) {
+      Add(fmt::format("{}: {} objects tagged \"Door\"; the castle takes its gate from exactly one", kCastle,
+                      doors.size()));
+    } else {
+      int pieces = 0;
+      for (eng::GameObject* piece : doors[0]->children())
+        pieces += piece->GetComponent<eng::Rigidbody>() ? 1 : 0;
+      if (pieces == 0)
+        Add(fmt::format("{}: the gate \"{}\" has no piece with a rigid body", kCastle, doors[0]->name));
+    }
+    const std::vector<eng::Collider*> colliders = eng::FindObjectsOfType<eng::Collider>();
+    if (std::none_of(colliders.begin(), colliders.end(),
+                     [](const eng::Collider* c) { return c->tag() == "Castle" && !c->isTrigger; }))
+      Add(fmt::format("{}: no solid collider tagged \"Castle\" for the enemies' smash to find", kCastle));
+
+    const CastleContoller* castle = eng::FindObjectOfType<CastleContoller>();
+    if (!castle) {
+      Add(fmt::format("{}: no CastleContoller", kCastle));
+    } else {
+      if (!castle->DoorVCam) Add(fmt::format("{}: the castle has no door camera", kCastle));
+      glm::vec3 nearest{0.0f};
+      const eng::GameObject* inside = castle->IndoorPoint.Get();
+      const glm::vec3 at = inside ? inside->transform().position() : glm::vec3(0.0f);
+      if (!inside || !eng::Navigation::SamplePosition(at, &nearest) ||
+          glm::distance(glm::vec2(nearest.x, nearest.z), glm::vec2(at.x, at.z)) >= 0.05f)
+        Add(fmt::format("{}: the castle's IndoorPoint is missing or off the walkable ground", kCastle));
+    }
+
+    const std::vector<BreakableWalls*> walls = eng::FindObjectsOfType<BreakableWalls>();
+    if (walls.empty()) Add(fmt::format("{}: no BreakableWalls", kCastle));
+    for (std::size_t i = 0; i < walls.size(); ++i) {
+      const BreakableWalls& wall = *walls[i];
+      const std::string where =
+          fmt::format("{}: BreakableWalls[{}] \"{}\"", kCastle, i, wall.gameObject()->name);
+      const eng::Collider* own = wall.gameObject()->GetComponent<eng::Collider>();
+      if (!own || own->isTrigger) Add(where + ": no solid collider for the units to walk into");
+      if (wall.gameObject()->tag != "BreakableWalls") Add(where + ": not tagged \"BreakableWalls\"");
+      if (wall.Walls.empty() ||
+          std::any_of(wall.Walls.begin(), wall.Walls.end(), [](const auto& b) { return !b; }))
+        Add(where + ": no bricks, or a brick without its rigid body");
+      if (wall.UpgradeHealthValue.empty()) Add(where + ": UpgradeHealthValue is empty");
+      if (!(wall.TotalHealth > 0.0f)) Add(where + ": TotalHealth must be above 0");
+    }
+
+    content::BuildBattleScenery();
+    eng::World::BeginBuild();  // read before the handler's Awake, which removes it without a castle level
+    content::BuildCastleVisuals();
+    const CastleVisualHandler* visuals = eng::FindObjectOfType<CastleVisualHandler>(true);
+    if (!visuals || visuals->Castles.empty()) {
+      Add(fmt::format("{}: no castle model templates (CastleVisualHandler.Castles)", kCastle));
+    } else {
+      for (const std::string& name : visuals->Castles)
+        if (!eng::Templates::Find(name))
+          Add(fmt::format("{}: castle model template \"{}\" is not registered", kCastle, name));
+    }
+    eng::World::EndBuild();
   }
 
   // Cells on the ground of the battlefield that reach the castle; positions are checked once.

@@ -1,11 +1,13 @@
 // The first battle with the game's own content: its first wave stands in formation on the
-// battlefield, each unit of the kind its cell names, at its place on the grid.
+// battlefield, each unit of the kind its cell names, at its place on the grid; the wave progress
+// counts it and a clear brings the next.
 #include <filesystem>
 #include <fstream>
 
 #include "FlowFixture.h"
 #include "content/Battlefield.h"
 #include "levels/EnemiesConfiguration.h"
+#include "levels/EnemyController.h"
 #include "platform/navigation/Navigation.h"
 
 namespace {
@@ -44,6 +46,24 @@ TEST_F(FlowTest, TheFirstWaveStandsInFormationOnTheBattlefield) {
         EXPECT_EQ(unit->transform().localScale, glm::vec3(row.ScaleModifier));
       }
   }
+}
+
+TEST_F(FlowTest, TheBattlesWaveProgressCountsEachReleaseAndReleasesTheNextOnAClear) {
+  GameManager* battle = StartBattle();
+  ASSERT_NE(battle, nullptr);
+  EnemyController* progress = battle->gameObject()->GetComponent<EnemyController>();
+  ASSERT_EQ(progress, EnemyController::Instance());
+  LevelPatternGenerator* generator = LevelPatternGenerator::Instance();
+  for (int i = 0; i < 600 && generator->currentWave == 0; ++i) eng::Engine::Frame();
+  ASSERT_EQ(generator->currentWave, 1);
+  EXPECT_EQ(progress->CurrentWave, static_cast<int>(generator->CurrentWaveUnits().size()));
+  EXPECT_EQ(progress->TotalEnemy, generator->_currentWaveInfo()->TotalEnemies());
+  // Every unit's death, as the units report it, brings the next wave.
+  for (int i = 0; i < progress->CurrentWave; ++i) progress->AddOneDeath();
+  EXPECT_EQ(progress->completedWaves, 1);
+  for (int i = 0; i < 600 && generator->currentWave == 1; ++i) eng::Engine::Frame();
+  EXPECT_EQ(generator->currentWave, 2);
+  EXPECT_EQ(progress->WaveDeathCount, 0);
 }
 
 }  // namespace
