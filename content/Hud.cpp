@@ -3,11 +3,8 @@
 #include <memory>
 #include <string>
 
-<<<<<<< HEAD
-#include "content/Turret.h"
-=======
 #include "content/Castle.h"
->>>>>>> main
+#include "content/Turret.h"
 #include "core/AudioManager.h"
 #include "core/DataManager.h"
 #include "core/UIManager.h"
