@@ -238,16 +238,19 @@ bool Target::FightRuns(const H<Soldier>& soldier, const H<BreakableWalls>& wall)
   });
 }
 
-bool Target::OtherFightRuns(const H<Soldier>& soldier, const H<BreakableWalls>& wall) const {
+bool Target::OtherFightRuns(const H<Soldier>& soldier, const H<BreakableWalls>& wall,
+                            bool soldierFightsOnly) const {
   return std::any_of(fights_.begin(), fights_.end(), [&](const Fight& f) {
-    return f.run.IsRunning() && !(f.soldier == soldier && f.wall == wall);
+    return f.run.IsRunning() && !(f.soldier == soldier && f.wall == wall) &&
+           (f.setsAttacking || !soldierFightsOnly);
   });
 }
 
-bool Target::TrackFight(const H<Soldier>& soldier, const H<BreakableWalls>& wall, eng::SequenceHandle run) {
+bool Target::TrackFight(const H<Soldier>& soldier, const H<BreakableWalls>& wall, eng::SequenceHandle run,
+                        bool setsAttacking) {
   std::erase_if(fights_, [](const Fight& f) { return !f.run.IsRunning(); });
   if (!run.IsRunning()) return false;
-  fights_.push_back({soldier, wall, run});
+  fights_.push_back({soldier, wall, run, setsAttacking});
   return true;
 }
 
@@ -257,7 +260,7 @@ void Target::AttackOnSoldier(Soldier* target, BreakableWalls* wall) {
   // A soldier starts this on the unit it meets as well as the unit's own contact: one fight per
   // pair, or each blow would land twice.
   if (FightRuns(soldier, walls)) return;
-  TrackFight(soldier, walls, StartCoroutine(SoldierFight(soldier, walls)));
+  TrackFight(soldier, walls, StartCoroutine(SoldierFight(soldier, walls)), true);
 }
 
 eng::Sequence Target::SoldierFight(H<Soldier> soldier, H<BreakableWalls> wall) {
@@ -280,15 +283,14 @@ eng::Sequence Target::SoldierFight(H<Soldier> soldier, H<BreakableWalls> wall) {
     }
     co_await eng::WaitGameSeconds{0.4f};
   }
-  const bool others = OtherFightRuns(soldier, wall);
-  if (IsAlive && !others && !IsAttackingOnCastle) EndAttackPose();
-  if (!others) IsAttacking = false;
+  if (IsAlive && !OtherFightRuns(soldier, wall, false) && !IsAttackingOnCastle) EndAttackPose();
+  if (!OtherFightRuns(soldier, wall, true)) IsAttacking = false;
 }
 
 void Target::AttackOnWall(BreakableWalls* target) {
   const H<BreakableWalls> wall(target);
   if (FightRuns(nullptr, wall)) return;
-  TrackFight(nullptr, wall, StartCoroutine(WallFight(wall)));
+  TrackFight(nullptr, wall, StartCoroutine(WallFight(wall)), false);
 }
 
 eng::Sequence Target::WallFight(H<BreakableWalls> wall) {
@@ -299,7 +301,7 @@ eng::Sequence Target::WallFight(H<BreakableWalls> wall) {
     if (BreakableWalls* w = wall.Get(); w && IsAlive) w->DeductDamage(static_cast<float>(Damage));
     co_await eng::WaitGameSeconds{0.4f};
   }
-  if (IsAlive && !OtherFightRuns(nullptr, wall) && !IsAttackingOnCastle) EndAttackPose();
+  if (IsAlive && !OtherFightRuns(nullptr, wall, false) && !IsAttackingOnCastle) EndAttackPose();
 }
 
 // ---- the gate ----------------------------------------------------------------------------------

@@ -113,6 +113,7 @@ class Target : public WaveTarget, public eng::ContactListener {
     H<Soldier> soldier;
     H<BreakableWalls> wall;
     eng::SequenceHandle run;
+    bool setsAttacking;  // a soldier fight, which clears IsAttacking when it ends
   };
 
   eng::Sequence StartSequence();
@@ -133,10 +134,12 @@ class Target : public WaveTarget, public eng::ContactListener {
   void HoldInPlace(float seconds);
   void Smash();
   void SpawnGroup();
-  bool TrackFight(const H<Soldier>& soldier, const H<BreakableWalls>& wall, eng::SequenceHandle run);
+  bool TrackFight(const H<Soldier>& soldier, const H<BreakableWalls>& wall, eng::SequenceHandle run,
+                  bool setsAttacking);
   bool FightRuns(const H<Soldier>& soldier, const H<BreakableWalls>& wall) const;
-  // Another fight than this pair runs (so this one leaves the pose and the flag to it).
-  bool OtherFightRuns(const H<Soldier>& soldier, const H<BreakableWalls>& wall) const;
+  // Another fight than this pair runs (so this one leaves the pose, or with soldierFightsOnly the
+  // flag, to it).
+  bool OtherFightRuns(const H<Soldier>& soldier, const H<BreakableWalls>& wall, bool soldierFightsOnly) const;
   // Once per template name: a kind's fault is one line, not one per unit.
   void WarnOnce(const char* what) const;
   // Detaches obj from its parent into BattleScene().

@@ -261,6 +261,27 @@ TEST_F(Fights, AWallIsStruckUntilItBreaks) {
   }
 }
 
+TEST_F(Fights, AWallStruckMeanwhileNeitherHoldsTheSoldierFlagNorEndsThePoseEarly) {
+  Target* unit = Released();
+  eng::GameObject* go = eng::CreateGameObject("Wall");
+  go->tag = "BreakableWalls";
+  auto* wall = go->AddComponent<BreakableWalls>();
+  wall->TotalHealth = 1000.0f;
+  Frames(2);
+  unit->OnTriggerEnter(go->AddComponent<eng::BoxCollider>());
+  Soldier* soldier = MakeSoldier({5.0f, 0.0f, 0.0f}, 30.0f);
+  unit->OnTriggerEnter(soldiers.back());
+  EXPECT_TRUE(unit->IsAttacking);
+  Seconds(1.7f);  // the soldier fell to the second blow; its fight is over
+  EXPECT_FALSE(soldier->isAlive);
+  EXPECT_FALSE(unit->IsAttacking);
+  EXPECT_TRUE(Posing(unit));  // still striking the wall
+  Soldier* next = MakeSoldier({6.0f, 0.0f, 0.0f}, 30.0f);
+  unit->OnTriggerEnter(soldiers.back());
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(next->Health, 5.0f);
+}
+
 // ---- the gate --------------------------------------------------------------------------------------
 
 using Gate = UnitTest;

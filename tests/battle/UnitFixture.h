@@ -5,6 +5,7 @@
 // until released.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ class DeathTrace : public eng::trace::Sink {
   std::vector<eng::trace::Record> deaths;
 };
 
-struct UnitSpec {
+struct UnitOptions {
   EnemyType kind = EnemyType::Sword;
   glm::vec3 position{0.0f, 0.0f, 0.0f};
   bool agent = true;
@@ -113,22 +114,29 @@ class UnitTest : public ::testing::Test {
     }
     return done();
   }
-  static void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+  static void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
 
   static std::shared_ptr<const eng::AnimatorController> Controller() {
     auto c = std::make_shared<eng::AnimatorController>();
-    c->parameters = {{"ShouldAttack"}, {"IsDead"}, {"IsReached"}};
-    for (const char* state : {"Walk", "Attack", "Idle", "Roar", "Dead"})
-      c->states.push_back({state, 1.0f, true});
+    for (const char* name : {"ShouldAttack", "IsDead", "IsReached"}) {
+      eng::AnimatorParameter parameter;
+      parameter.name = name;
+      c->parameters.push_back(parameter);
+    }
+    for (const char* name : {"Walk", "Attack", "Idle", "Roar", "Dead"}) {
+      eng::AnimatorState state;
+      state.name = name;
+      c->states.push_back(state);
+    }
     return c;
   }
 
   // A unit under the kept root, inactive; Release activates it and lets it start.
-  Target* MakeUnit(const UnitSpec& spec = {}) {
+  Target* MakeUnit(const UnitOptions& options = {}) {
     eng::GameObject* go = eng::CreateGameObject("Enemy_Test", root);
     go->SetActive(false);
     go->tag = "Enemy";
-    go->transform().localPosition = spec.position;
+    go->transform().localPosition = options.position;
     auto* body = go->AddComponent<eng::Rigidbody>();
     body->isKinematic = true;
     body->useGravity = false;
@@ -136,16 +144,16 @@ class UnitTest : public ::testing::Test {
     trigger->isTrigger = true;
     trigger->size = glm::vec3(1.0f, 2.0f, 1.0f);
     trigger->center = glm::vec3(0.0f, 1.0f, 0.0f);
-    if (spec.agent) go->AddComponent<eng::NavMeshAgent>()->SetEnabled(false);
+    if (options.agent) go->AddComponent<eng::NavMeshAgent>()->SetEnabled(false);
     auto* look = go->AddComponent<eng::Renderer>();
     auto* unit = go->AddComponent<Target>();
-    unit->_enemyType = spec.kind;
-    unit->health = spec.health;
+    unit->_enemyType = options.kind;
+    unit->health = options.health;
     unit->renderer = look;
     unit->DeadMaterial = "Dead";
     unit->rb = body;
     unit->AttackAnimationTime = 0.5f;
-    if (spec.baked) {
+    if (options.baked) {
       auto* baked = go->AddComponent<eng::BakedClipPlayer>();
       baked->SetClips({{"Walk", 1.0f, true}, {"Die", 1.0f}, {"Win", 1.0f, true}, {"Strike", 1.0f, true}});
       unit->bakedAnimator = baked;
@@ -154,7 +162,7 @@ class UnitTest : public ::testing::Test {
       animator->SetController(Controller());
       unit->anim = animator;
     }
-    if (spec.healthBar) {
+    if (options.healthBar) {
       eng::GameObject* bar = eng::CreateGameObject("HealthBar", go);
       bar->AddComponent<eng::ui::RectTransform>();
       bar->AddComponent<eng::ui::Canvas>()->worldSpace = true;
@@ -172,8 +180,8 @@ class UnitTest : public ::testing::Test {
     unit->gameObject()->SetActive(true);
     Frames(2);
   }
-  Target* Released(const UnitSpec& spec = {}) {
-    Target* unit = MakeUnit(spec);
+  Target* Released(const UnitOptions& options = {}) {
+    Target* unit = MakeUnit(options);
     Release(unit);
     return unit;
   }

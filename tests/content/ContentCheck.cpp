@@ -15,6 +15,7 @@
 #include "battle/BreakableWalls.h"
 #include "battle/CastleContoller.h"
 #include "battle/CastleVisualHandler.h"
+#include "battle/Target.h"
 #include "content/Battlefield.h"
 #include "content/Castle.h"
 #include "core/UpgradebaleCardsConfig.h"
@@ -22,6 +23,7 @@
 #include "levels/LevelContent.h"
 #include "platform/base/Log.h"
 #include "platform/data/Content.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -176,8 +178,61 @@ class Checker {
         if (!eng::Templates::Find(d.EnemyTemplate))
           Add(fmt::format("{}: {}: {}: no template named \"{}\" is registered", kEnemies, table->name, kind,
                           d.EnemyTemplate));
+        else if (d.EnemyType != EnemyType::Baloon)
+          CheckWalker(
+              fmt::format("{}: {}: {}: template \"{}\"", kEnemies, table->name, kind, d.EnemyTemplate), d);
       }
     }
+  }
+
+  // What a walking unit needs to walk, fight, show its health and die: an enemy tag, its unit of
+  // the entry's kind, a trigger, an agent left off (prepared units cost the crowd nothing), a
+  // health bar, and the animation its unit plays.
+  void CheckWalker(const std::string& where, const EnemyDefinition& d) {
+    if (checkedWalkers_.count(d.EnemyTemplate + "|" + std::string(EnemyTypeName(d.EnemyType)))) return;
+    checkedWalkers_.insert(d.EnemyTemplate + "|" + std::string(EnemyTypeName(d.EnemyType)));
+    const eng::log::Capture quiet;
+    eng::GameObject* unit = eng::Instantiate(d.EnemyTemplate);
+    if (eng::IsDestroyed(unit)) return;  // the build failure is logged
+    const auto fault = [&](std::string_view what) { Add(fmt::format("{} {}", where, what)); };
+    if (unit->tag != "Enemy") fault("is not tagged \"Enemy\"");
+    const auto colliders = unit->GetComponents<eng::Collider>();
+    if (std::none_of(colliders.begin(), colliders.end(), [](const eng::Collider* c) { return c->isTrigger; }))
+      fault("has no trigger collider");
+    const auto* agent = unit->GetComponent<eng::NavMeshAgent>();
+    if (!agent) fault("has no navigation agent");
+    if (agent && agent->enabled()) fault("has its navigation agent on");
+    const Target* target = unit->GetComponent<Target>();
+    if (!target) {
+      fault("has no Target");
+    } else {
+      if (target->_enemyType != d.EnemyType)
+        fault(fmt::format("is a unit of kind {}", EnemyTypeName(target->_enemyType)));
+      if (!target->canvas || !target->enemyHealth || !target->fill) fault("has no health bar");
+      if (!target->renderer) fault("has no renderer for its dead material");
+      if (const eng::BakedClipPlayer* baked = target->bakedAnimator.Get()) {
+        const int needed =
+            std::max({target->DeadAnimationIndex, target->AttackIndex, target->CastleAttackIndex});
+        if (baked->ClipCount() <= needed)
+          fault(fmt::format("has {} baked clips; it plays clip {}", baked->ClipCount(), needed));
+      } else if (const eng::Animator* anim = target->anim.Get()) {
+        const eng::AnimatorController* c = anim->controller();
+        for (const char* state : {"Roar", "Idle"})
+          if (!c || !c->FindState(state)) fault(fmt::format("has no animation state \"{}\"", state));
+        for (const char* parameter : {"ShouldAttack", "IsDead", "IsReached"})
+          if (!c || std::none_of(c->parameters.begin(), c->parameters.end(),
+                                 [&](const eng::AnimatorParameter& p) { return p.name == parameter; }))
+            fault(fmt::format("has no animation parameter \"{}\"", parameter));
+      } else {
+        fault("has neither an animator nor a baked clip player");
+      }
+      if (target->ShouldSpawnOnEveryAttack) {
+        const eng::GameObject* group = target->ObjectSpawnOnAttack.Get();
+        if (!group || !eng::Templates::Find(group->name))
+          fault("spawns on attack without a group made from a registered template");
+      }
+    }
+    eng::World::Destroy(unit);
   }
 
   void CheckStats() {
@@ -392,6 +447,7 @@ class Checker {
       while (!open.empty()) {
         eng::GameObject* go = open.back();
         open.pop_back();
+        if (!go->activeSelf()) continue;  // not drawn (a boss's spawn group waiting under it)
         if (const auto* r = go->GetComponent<eng::Renderer>()) {
           const eng::Bounds b = r->bounds();
           extent = glm::max(
@@ -523,6 +579,7 @@ class Checker {
   std::map<std::pair<float, float>, bool> positions_;
   std::map<std::pair<EnemyType, bool>, std::optional<glm::vec2>> footprints_;
   std::vector<std::string> problems_;
+  std::set<std::string> checkedWalkers_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/data/Content.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/Template.h"
 
 namespace {
 
@@ -135,6 +136,12 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsReportedWithItsFileAndEntry) {
       {"an unregistered template",
        [](json& e, json&) { e["EnemyData"][1]["EnemyTemplate"] = "Enemy_Swordsman"; },
        "levels/enemies.json: EnemyData: Sword: no template named \"Enemy_Swordsman\""},
+      {"a walking template that is no unit",
+       [](json& e, json&) { e["EnemyData"][1]["EnemyTemplate"] = "Enemy_Bare"; },
+       "levels/enemies.json: EnemyData: Sword: template \"Enemy_Bare\" has no Target"},
+      {"a walking template without a trigger",
+       [](json& e, json&) { e["EnemyData"][1]["EnemyTemplate"] = "Enemy_Bare"; },
+       "template \"Enemy_Bare\" has no trigger collider"},
       {"a kind listed twice", [](json& e, json&) { e["EnemyData"].push_back(e["EnemyData"][0]); },
        "levels/enemies.json: EnemyData: Base is listed twice"},
       {"a wave-level kind without stats", [](json& e, json&) { e["SkardenEnemiesConfig"].erase(1); },
@@ -196,6 +203,7 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsReportedWithItsFileAndEntry) {
        [](json&, json& w) { w["Tables"]["First"]["_waveDefinitions"].erase(1); },
        "_skardenTutorialWave (First): the first battle is an untimed table of 2 or 3 waves"},
   };
+  eng::Templates::Register({"Enemy_Bare", [](eng::GameObject& unit) { unit.tag = "Enemy"; }});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
     json enemies = Enemies(), waves = Waves();

@@ -5,8 +5,10 @@
 #include <map>
 #include <string>
 
+#include "battle/Target.h"
 #include "content/Scenes.h"
 #include "levels/EnemiesConfiguration.h"
+#include "levels/EnemyGroupChecker.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -46,6 +48,7 @@ Look Place(const std::string& kind) {
   look.root->transform().localScale = glm::vec3(ScaleOf(kind));
   bool first = true;
   std::function<void(eng::GameObject*)> visit = [&](eng::GameObject* go) {
+    if (!go->activeSelf()) return;  // not drawn (a boss's spawn group waiting under it)
     if (auto* r = go->GetComponent<eng::Renderer>()) {
       Grow(look.bounds, r->bounds(), first);
       if (go->name == "Body" || go->name == "Envelope") look.body = r->color;
@@ -133,3 +136,47 @@ TEST_F(EnemyTemplatesTest, TheBalloonFloatsAtItsScaleWithItsBomb) {
 }
 
 }  // namespace
+
+TEST_F(EnemyTemplatesTest, EveryWalkerIsAUnitOfItsKindWithAHiddenHealthBar) {
+  int baked = 0, animated = 0;
+  for (const auto& [kind, look] : looks) {
+    if (kind == "Baloon") continue;
+    SCOPED_TRACE(kind);
+    const auto* unit = look.root->GetComponent<Target>();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(EnemyTypeName(unit->_enemyType), kind);
+    ASSERT_TRUE(unit->canvas);
+    EXPECT_FALSE(unit->canvas->activeSelf());
+    EXPECT_TRUE(unit->enemyHealth && unit->fill);
+    EXPECT_EQ(unit->renderer->gameObject()->name, "Body");
+    EXPECT_GT(unit->AttackAnimationTime, 0.0f);
+    // Baked kinds stand at scale 1 in the revamped look: only kinds authored for it are baked.
+    if (unit->bakedAnimator) {
+      ++baked;
+      EXPECT_EQ(ScaleOf(kind), 1.0f);
+      EXPECT_GT(unit->bakedAnimator->ClipCount(), unit->CastleAttackIndex);
+    } else {
+      ++animated;
+      ASSERT_TRUE(unit->anim);
+      EXPECT_NE(unit->anim->controller()->FindState("Roar"), nullptr);
+    }
+  }
+  EXPECT_GT(baked, 0);
+  EXPECT_GT(animated, 0);
+}
+
+TEST_F(EnemyTemplatesTest, TheSpawningBossCarriesItsGroupInactiveAhead) {
+  const auto* boss = looks["Boss2"].root->GetComponent<Target>();
+  ASSERT_TRUE(boss->ShouldSpawnOnEveryAttack);
+  const eng::GameObject* group = boss->ObjectSpawnOnAttack.Get();
+  ASSERT_NE(group, nullptr);
+  EXPECT_FALSE(group->activeSelf());
+  EXPECT_NE(eng::Templates::Find(group->name), nullptr);  // copied from its template
+  EXPECT_NE(group->GetComponent<EnemyGroupChecker>(), nullptr);
+  EXPECT_EQ(group->GetComponentsInChildren<Target>(true).size(), 3u);
+  EXPECT_GT(group->transform().position().z, looks["Boss2"].root->transform().position().z);
+  for (const auto& [kind, look] : looks) {
+    const auto* unit = look.root->GetComponent<Target>();
+    EXPECT_TRUE(kind == "Boss2" || !unit || !unit->ShouldSpawnOnEveryAttack) << kind;
+  }
+}

@@ -22,7 +22,8 @@ TEST_F(FlowTest, TheFirstWaveStandsInFormationOnTheBattlefield) {
   ASSERT_NE(StartBattle(), nullptr);
   LevelPatternGenerator* generator = LevelPatternGenerator::Instance();
   for (int i = 0; i < 600 && generator->currentWave == 0; ++i) eng::Engine::Frame();
-  Frames(2);
+  // The units' first frame: they set off for the castle at its end.
+  Frames(1);
   const auto& units = generator->CurrentWaveUnits();
   ASSERT_EQ(units.size(), cells.size());
   ASSERT_TRUE(eng::Navigation::HasMesh());
