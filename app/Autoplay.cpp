@@ -1,6 +1,8 @@
 #include "app/Autoplay.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "core/GameEvents.h"
@@ -39,6 +41,8 @@ constexpr int kPatienceFrames = 120;
 // there, and starts again from the new heading.
 constexpr float kEdge = 0.98f;
 constexpr int kSettleFrames = 15;
+// The turret's turn lags the drag by this much.
+constexpr float kLagSeconds = 0.2f;
 
 // Degrees in -180..180.
 float Wrap(float degrees) {
@@ -53,15 +57,18 @@ glm::vec3 AimPoint(const eng::GameObject& unit) {
   return unit.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
-// The nearest living unit that is still walking (its agent on), from `from`.
-eng::GameObject* NearestWalker(const glm::vec3& from) {
+// The nearest living unit that is still walking (its agent on), from `from`. The unit aimed at
+// keeps the aim until another is clearly nearer, so two units side by side do not take turns.
+eng::GameObject* NearestWalker(const glm::vec3& from, const eng::ObjectRef& current) {
+  constexpr float kStickMetres = 3.0f;
   eng::GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   for (WaveTarget* target : eng::FindObjectsOfType<WaveTarget>()) {
     if (!target->IsAlive) continue;
     const auto* agent = target->gameObject()->GetComponent<eng::NavMeshAgent>();
     if (!agent || !agent->enabled()) continue;
-    const float distance = glm::distance(from, target->transform().position());
+    float distance = glm::distance(from, target->transform().position());
+    if (target->gameObject()->Ref() == current) distance -= kStickMetres;
     if (distance < bestDistance) {
       bestDistance = distance;
       best = target->gameObject();
@@ -154,7 +161,7 @@ void Autoplay::Aim(Gun& gun) {
   eng::VirtualCamera* camera = gun.fpsCam.Get();
   eng::Joystick* stick = gun.joystick.Get();
   const glm::vec3 eye = camera ? camera->transform().position() : gun.transform().position();
-  eng::GameObject* unit = NearestWalker(eye);
+  eng::GameObject* unit = NearestWalker(eye, aimedAt_);
   if (!unit || !stick || !(gun.Sensitivity > 0.0f)) {
     Release();
     return;
@@ -169,13 +176,25 @@ void Autoplay::Aim(Gun& gun) {
     if (--settleFrames_ == 0) Release();
     return;
   }
-  // The heading that looks at the unit, against the heading the drag measures from.
-  const glm::vec3 to = AimPoint(*unit) - eye;
+  // The heading that looks at where the unit will be once the turret has turned (it follows the
+  // drag about 0.2 s late), against the heading the drag measures from.
+  const glm::vec3 at = AimPoint(*unit);
+  glm::vec3 lead{0.0f};
+  if (unit->Ref() == aimedAt_) lead = (at - lastAim_) * (kLagSeconds * 60.0f);
+  aimedAt_ = unit->Ref();
+  lastAim_ = at;
+  const glm::vec3 to = at + lead - eye;
   if (glm::length(to) < 1e-3f) return;
   const glm::vec3 dir = glm::normalize(to);
   const float yaw = glm::degrees(std::atan2(dir.x, dir.z));
   const float pitch = glm::degrees(-std::asin(glm::clamp(dir.y, -1.0f, 1.0f)));
   const glm::vec3 base = gun.CurrentRotation;
+  if (std::getenv("AUTOPLAY_DEBUG")) {
+    const glm::vec3 fwd = camera ? camera->transform().forward() : gun.transform().forward();
+    const glm::vec3 e = gun.transform().eulerAngles();
+    std::fprintf(stderr, "dbg yaw %.2f pitch %.2f base %.2f %.2f turret %.2f %.2f\n", yaw, pitch, base.y, base.x, e.y, e.x);
+    std::fprintf(stderr, "err %.2f deg  dist %.1f settle %d\n", glm::degrees(std::acos(glm::clamp(glm::dot(fwd, glm::normalize(at - eye)), -1.0f, 1.0f))), glm::length(to), settleFrames_);
+  }
   glm::vec2 deflection{Wrap(yaw - base.y) / gun.Sensitivity, Wrap(base.x - pitch) / (0.5f * gun.Sensitivity)};
   const float length = glm::length(deflection);
   if (length > kEdge) {

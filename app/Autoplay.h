@@ -45,6 +45,9 @@ class Autoplay {
   // A drag that reached the edge of the stick: let go once the turret got there, so the next
   // press measures from the new heading.
   int settleFrames_ = 0;
+  // The unit aimed at last frame and where it stood, for its pace.
+  eng::ObjectRef aimedAt_;
+  glm::vec3 lastAim_{0.0f};
   // The battle whose play button was tapped (a tap lasts two frames: down, then up).
   eng::ObjectRef tappedFor_;
   int tapPhase_ = 0;
