@@ -8,11 +8,15 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/Autoplay.h"
 #include "app/Script.h"
 #include "app/StateRecord.h"
 #include "app/TopLevel.h"
 #include "content/Scenes.h"
 #include "content/TestScenes.h"
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "levels/LevelPatternGenerator.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -76,6 +80,46 @@ void Fail(const std::string& message) { std::cerr << "castle: " << message << '\
 std::string LineRef(const Command& c) {
   return "line " + std::to_string(c.line) + " (" + Printable(c.text) + ")";
 }
+
+// Counts the levels that have ended (a level ends when its flow controller first sets IsGameWin
+// or IsGameOver) and, for a person watching an autoplay run, prints a line per wave released and
+// per level end.
+class LevelWatch {
+ public:
+  explicit LevelWatch(std::ostream* out) : out_(out) {}
+  // After each frame.
+  void Observe() {
+    GameManager* battle = GameManager::Instance();
+    const LevelPatternGenerator* generator = LevelPatternGenerator::Instance();
+    if (battle && battle->Ref() != battle_) {
+      battle_ = battle->Ref();
+      ended_ = false;
+      waves_ = 0;
+    }
+    if (battle && generator && generator->currentWave != waves_) {
+      waves_ = generator->currentWave;
+      if (out_ && waves_ > 0)
+        *out_ << "level " << DataManager::CurrentLevel() + 1 << ": wave " << waves_ << " of "
+              << generator->TotalWaves() << '\n';
+    }
+    if (battle && !ended_ && (GameManager::IsGameWin || GameManager::IsGameOver)) {
+      ended_ = true;
+      ++count_;
+      if (out_)
+        *out_ << "level " << DataManager::CurrentLevel() + 1 << ": " << (GameManager::IsGameWin ? "won" : "lost")
+              << " after " << eng::Time::frameCount() / 60 << " s, coins " << DataManager::Coins() << '\n'
+              << std::flush;
+    }
+  }
+  int Count() const { return count_; }
+
+ private:
+  std::ostream* out_;
+  eng::ObjectRef battle_;
+  bool ended_ = false;
+  int waves_ = 0;
+  int count_ = 0;
+};
 
 // The last instant the wall clock may reach through clock +S lines.
 const std::int64_t kLatestInstant = *eng::ParseIso8601Utc("9999-12-31T23:59:59.9999999Z");
@@ -187,6 +231,10 @@ int RunHeadless(const HeadlessOptions& options) {
 
     const std::int64_t frameCap =
         options.maxSeconds ? SecondsToFrames(*options.maxSeconds) : std::numeric_limits<std::int64_t>::max();
+    // The progress lines go to standard output unless the trace does.
+    LevelWatch levels(options.autoplay && options.trace != "-" ? &std::cout : nullptr);
+    std::optional<Autoplay> player;
+    if (options.autoplay) player.emplace();
     int exitCode = kExitOk;
     bool stopped = false;
     bool started = false;
@@ -197,11 +245,18 @@ int RunHeadless(const HeadlessOptions& options) {
         stopped = true;
         return false;
       }
+      if (options.levels > 0 && levels.Count() >= options.levels) {
+        stopped = true;
+        return false;
+      }
       if (!started) {
         started = true;
         eng::SceneManager::LoadScene(startScene);
       }
+      if (player) player->BeforeFrame();
       eng::Engine::Frame();
+      if (player) player->AfterFrame();
+      levels.Observe();
       return true;
     };
 
@@ -329,8 +384,8 @@ int RunHeadless(const HeadlessOptions& options) {
       }
     }
     // Without autoplay, the end of the script is a quit; with --max-seconds and no script, the
-    // run lasts until the cap.
-    if (!stopped && options.maxSeconds && script->commands.empty())
+    // run lasts until the cap. The autoplay player plays on until the levels or the cap.
+    if (!stopped && (options.autoplay || (options.maxSeconds && script->commands.empty())))
       while (frame()) {
       }
 

@@ -19,6 +19,8 @@ struct HeadlessOptions {
   std::string remote;          // remote records file, empty for none
   int interstitialFrames = 0;  // frames an interstitial lasts before its completion
   std::string startScene;      // empty: the game's start-up scene; else a test scene by name
+  bool autoplay = false;       // the built-in player plays
+  int levels = 0;              // stop once this many levels have ended; 0 for no limit
 };
 
 // kExitFailed (5), a run that an error ended, is in app/TopLevel.h.

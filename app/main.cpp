@@ -46,13 +46,6 @@ int Main(int argc, char** argv) {
     return code == 0 ? 0 : app::kExitBadInput;
   }
 
-  // Options whose subsystems are not built yet are refused rather than ignored.
-  auto refuse = [](const char* option, const char* what) {
-    std::cerr << "castle: " << option << " is not available yet: " << what << " is not built\n";
-    return app::kExitBadInput;
-  };
-  if (autoplay) return refuse("--autoplay", "the autoplay player");
-  if (levels) return refuse("--levels", "the autoplay player and level flow");
   auto bad = [](const char* option, const char* range, const std::string& value) {
     std::cerr << "castle: " << option << " must be " << range << ", not " << app::Printable(value) << '\n';
     return app::kExitBadInput;
@@ -74,6 +67,11 @@ int Main(int argc, char** argv) {
     options.maxSeconds = *s;
   }
   if (remote) options.remote = *remote;
+  if (levels) {
+    if (*levels < 1) return bad("--levels", "a whole number of levels from 1", std::to_string(*levels));
+    options.levels = *levels;
+  }
+  options.autoplay = autoplay;
 
   if (!headless) {
     std::cerr << "castle: the desktop window is not built yet; run castle --headless\n";

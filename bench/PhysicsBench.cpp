@@ -12,6 +12,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
+#include "Allocations.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ContactListener.h"
@@ -20,32 +21,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/World.h"
 
-namespace {
-std::uint64_t g_allocations = 0;
-bool g_countAllocations = false;
-}  // namespace
-
-// Counts heap allocations while a step runs; otherwise the plain allocator. (GCC cannot see
-// that these deletes pair with the new below.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (g_countAllocations) ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-// Over-aligned types (the query grid's proxies) come this way.
-void* operator new(std::size_t size, std::align_val_t align) {
-  if (g_countAllocations) ++g_allocations;
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using bench::g_allocations;
+using bench::g_countAllocations;
 
 namespace {
 

@@ -71,6 +71,9 @@ eng::Sequence LevelMapController::ReturnSequence() {
   eng::RenderSettings::fogEndDistance = 225.0f;
   ShowLoading(false);
   GameEvents::ReturnToMap();
+  // Until the map view exists this stands in for its level-up, which shows the main menu and so
+  // prepares the next level's first wave.
+  UIEvents::ShowMainMenu();
 }
 
 void LevelMapController::SetMapObjectsActive(bool active) {

@@ -69,7 +69,7 @@ TEST(Driver, BadInputExitsTwoNamingItBeforeAnythingRuns) {
       {"frames 2\nframes two\n", "", "line 2 (frames two)"},
       {"frames 1\nset Name \"unclosed\n", "", "line 2"},
       {"nonsense\n", "", "unknown command 'nonsense'"},
-      {ok, "--autoplay", "--autoplay"},
+      {ok, "--levels 0", "--levels must be a whole number of levels from 1, not 0"},
       {ok, "--clock yesterday", "--clock"},
       {ok, "--zone Mars/Olympus", "Mars/Olympus"},
       // Numbers out of range, which would otherwise convert to nonsense.

@@ -1,0 +1,241 @@
+#include "app/Autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "core/GameEvents.h"
+#include "core/GameManager.h"
+#include "core/LevelMapController.h"
+#include "core/RemoteConfigLoader.h"
+#include "core/UIEvents.h"
+#include "levels/WaveTarget.h"
+#include "platform/base/Trace.h"
+#include "platform/device/Input.h"
+#include "platform/device/Screen.h"
+#include "platform/engine/Driver.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/VirtualCamera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Ui.h"
+#include "weapons/Gun.h"
+
+namespace app {
+namespace {
+
+const char kWinKey = 0;
+const char kLostKey = 0;
+const char kMenuKey = 0;
+
+constexpr const char* kPlayButton = "HUD/PlayButton";
+// The other modes press Play by themselves; a button still waiting after this long gets a tap.
+constexpr int kPatienceFrames = 120;
+// A drag that asks for more than the stick gives goes to its edge, waits for the turret to get
+// there, and starts again from the new heading.
+constexpr float kEdge = 0.98f;
+constexpr int kSettleFrames = 15;
+// The turret's turn lags the drag by this much.
+constexpr float kLagSeconds = 0.2f;
+
+// Degrees in -180..180.
+float Wrap(float degrees) {
+  float d = std::fmod(degrees + 180.0f, 360.0f);
+  if (d < 0.0f) d += 360.0f;
+  return d - 180.0f;
+}
+
+// Where a unit is aimed at: the middle of its collider, else a metre above its feet.
+glm::vec3 AimPoint(const eng::GameObject& unit) {
+  if (const auto* collider = unit.GetComponent<eng::Collider>()) return collider->bounds().center();
+  return unit.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+}
+
+// The nearest living unit that is still walking (its agent on), from `from`. The unit aimed at
+// keeps the aim until another is clearly nearer, so two units side by side do not take turns.
+eng::GameObject* NearestWalker(const glm::vec3& from, const eng::ObjectRef& current) {
+  constexpr float kStickMetres = 3.0f;
+  eng::GameObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (WaveTarget* target : eng::FindObjectsOfType<WaveTarget>()) {
+    if (!target->IsAlive) continue;
+    const auto* agent = target->gameObject()->GetComponent<eng::NavMeshAgent>();
+    if (!agent || !agent->enabled()) continue;
+    float distance = glm::distance(from, target->transform().position());
+    if (target->gameObject()->Ref() == current) distance -= kStickMetres;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = target->gameObject();
+    }
+  }
+  return best;
+}
+
+bool BattleRuns() {
+  return GameManager::Instance() && GameManager::IsGameStart && !GameManager::IsGameWin &&
+         !GameManager::IsGameOver;
+}
+
+}  // namespace
+
+Autoplay::Autoplay() {
+  GameEvents::OnGameWin.Subscribe(
+      nullptr, [this] { pending_ = Pending::NextLevel; }, &kWinKey);
+  GameEvents::OnGameLost.Subscribe(
+      nullptr, [this] { pending_ = Pending::Retry; }, &kLostKey);
+  UIEvents::OnMainMenuShow.Subscribe(
+      nullptr,
+      [this] {
+        if (RemoteConfigLoader::IsLevelMapMode()) pending_ = Pending::LaunchFromMap;
+      },
+      &kMenuKey);
+}
+
+Autoplay::~Autoplay() {
+  GameEvents::OnGameWin.Unsubscribe(nullptr, &kWinKey);
+  GameEvents::OnGameLost.Unsubscribe(nullptr, &kLostKey);
+  UIEvents::OnMainMenuShow.Unsubscribe(nullptr, &kMenuKey);
+}
+
+void Autoplay::Call(const char* name) {
+  if (eng::trace::Enabled()) {
+    auto r = eng::trace::Begin("autoplay");
+    r["call"] = name;
+    eng::trace::Write(r);
+  }
+}
+
+void Autoplay::BeforeFrame() {
+  if (tapPhase_ == 1) {  // the second frame of a tap: up
+    eng::driver::FeedRelease();
+    tapPhase_ = 0;
+    return;
+  }
+  if (!BattleRuns()) {
+    Release();
+    TapPlayButton();
+    return;
+  }
+  Gun* gun = Gun::Instance();
+  if (!gun) {
+    Release();
+    return;
+  }
+  Aim(*gun);
+}
+
+void Autoplay::TapPlayButton() {
+  GameManager* battle = GameManager::Instance();
+  if (!battle || GameManager::IsGameStart || tappedFor_ == battle->Ref()) return;
+  eng::ui::RectTransform* button = eng::ui::FindWidget(kPlayButton);
+  if (!button) return;
+  const glm::vec2 at = eng::ui::CentreOf(button);
+  eng::GameObject* hit = eng::ui::HitTest(eng::Screen::ViewportToCanvas(at));
+  bool reachable = false;
+  for (const eng::GameObject* at = hit; at && !reachable; at = at->parent()) reachable = at == button->gameObject();
+  if (!reachable) {
+    heldFrames_ = 0;
+    return;
+  }
+  if (!RemoteConfigLoader::IsWaveLevelMode() && ++heldFrames_ < kPatienceFrames) return;
+  heldFrames_ = 0;
+  tappedFor_ = battle->Ref();
+  eng::driver::FeedPress(at);
+  tapPhase_ = 1;
+}
+
+void Autoplay::Release() {
+  if (!held_) return;
+  eng::driver::FeedRelease();
+  held_ = false;
+  settleFrames_ = 0;
+}
+
+void Autoplay::Aim(Gun& gun) {
+  eng::VirtualCamera* camera = gun.fpsCam.Get();
+  eng::Joystick* stick = gun.joystick.Get();
+  const glm::vec3 eye = camera ? camera->transform().position() : gun.transform().position();
+  eng::GameObject* unit = NearestWalker(eye, aimedAt_);
+  if (!unit || !stick || !(gun.Sensitivity > 0.0f)) {
+    Release();
+    return;
+  }
+  if (!held_) {
+    eng::driver::FeedPress(pressAt_);
+    held_ = true;
+    settleFrames_ = 0;
+    return;
+  }
+  if (settleFrames_ > 0) {
+    if (--settleFrames_ == 0) Release();
+    return;
+  }
+  // The heading that looks at where the unit will be once the turret has turned (it follows the
+  // drag about 0.2 s late), against the heading the drag measures from.
+  const glm::vec3 at = AimPoint(*unit);
+  glm::vec3 lead{0.0f};
+  if (unit->Ref() == aimedAt_) lead = (at - lastAim_) * (kLagSeconds * 60.0f);
+  aimedAt_ = unit->Ref();
+  lastAim_ = at;
+  const glm::vec3 to = at + lead - eye;
+  if (glm::length(to) < 1e-3f) return;
+  const glm::vec3 dir = glm::normalize(to);
+  const float yaw = glm::degrees(std::atan2(dir.x, dir.z));
+  const float pitch = glm::degrees(-std::asin(glm::clamp(dir.y, -1.0f, 1.0f)));
+  const glm::vec3 base = gun.CurrentRotation;
+  if (std::getenv("AUTOPLAY_DEBUG")) {
+    const glm::vec3 fwd = camera ? camera->transform().forward() : gun.transform().forward();
+    const glm::vec3 e = gun.transform().eulerAngles();
+    std::fprintf(stderr, "dbg yaw %.2f pitch %.2f base %.2f %.2f turret %.2f %.2f\n", yaw, pitch, base.y, base.x, e.y, e.x);
+    std::fprintf(stderr, "err %.2f deg  dist %.1f settle %d\n", glm::degrees(std::acos(glm::clamp(glm::dot(fwd, glm::normalize(at - eye)), -1.0f, 1.0f))), glm::length(to), settleFrames_);
+  }
+  glm::vec2 deflection{Wrap(yaw - base.y) / gun.Sensitivity, Wrap(base.x - pitch) / (0.5f * gun.Sensitivity)};
+  const float length = glm::length(deflection);
+  if (length > kEdge) {
+    deflection *= kEdge / length;
+    settleFrames_ = kSettleFrames;
+  }
+  // Canvas units from the press point, y up; fed as viewport fractions, y down.
+  const glm::vec2 canvas = eng::Screen::canvasSize();
+  const glm::vec2 offset = deflection * stick->radius;
+  eng::driver::FeedMove(pressAt_.x + offset.x / canvas.x, pressAt_.y - offset.y / canvas.y);
+}
+
+void Autoplay::AfterFrame() {
+  const Pending pending = pending_;
+  pending_ = Pending::None;
+  switch (pending) {
+    case Pending::NextLevel:
+      if (GameManager* battle = GameManager::Instance()) {
+        Call("OnNextClick");
+        battle->OnNextClick();
+      }
+      break;
+    case Pending::Retry:
+      if (LevelMapController* map = LevelMapController::Instance(); map && RemoteConfigLoader::IsLevelMapMode()) {
+        Call("ReturnToLevelmap");
+        map->ReturnToLevelmap();
+      } else if (GameManager* battle = GameManager::Instance()) {
+        Call("OnRestart");
+        battle->OnRestart();
+      }
+      break;
+    case Pending::LaunchFromMap:
+      if (LevelMapController* map = LevelMapController::Instance();
+          map && !eng::SceneManager::GetSceneByName("GamePlay")) {
+        Call("LoadLevel");
+        map->LoadLevel();
+      }
+      break;
+    case Pending::None:
+      break;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,104 @@
+// The whole battle frame on the real "GamePlay" scene: N released units walking to the castle
+// while the turret fires at its highest rate (its arrows do no damage, so the count holds), with
+// the milliseconds per frame (median and 99th percentile), the heap allocations per frame, and
+// for comparison BM_BareCrowd (bench/NavigationBench.cpp) for the same number of agents.
+//
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Allocations.h"
+
+#include "battle/CastleContoller.h"
+#include "content/Scenes.h"
+#include "core/GameManager.h"
+#include "levels/LevelPatternGenerator.h"
+#include "levels/WaveTarget.h"
+#include "platform/base/Log.h"
+#include "platform/data/KeyValueStore.h"
+#include "platform/engine/Driver.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Template.h"
+#include "platform/scene/World.h"
+#include "weapons/Gun.h"
+
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWarmUpFrames = 60;  // as BM_BareCrowd: every path planned, all on the move
+constexpr int kMeasuredFrames = 240;
+constexpr int kColumns = 40;
+constexpr float kSpacing = 1.1f;
+
+// Into the level-map mode's first battle, as a fresh save plays it, with nothing released yet.
+bool StartBattle() {
+  eng::Engine::Reset();
+  eng::Store().OpenInMemory();
+  content::RegisterAll();
+  eng::SceneManager::LoadScene(content::kStartupScene);
+  for (int i = 0; i < 1200 && !GameManager::IsGameStart; ++i) eng::Engine::Frame();
+  return GameManager::IsGameStart && LevelPatternGenerator::Instance() && Gun::Instance();
+}
+
+// N sword men in 40 columns across the field, the front row at z = -5, released at once.
+void Release(int count) {
+  LevelPatternGenerator* generator = LevelPatternGenerator::Instance();
+  generator->DestroyAllUnits();
+  const eng::Template* sword = eng::Templates::Find("Enemy_Sword");
+  for (int i = 0; i < count; ++i) {
+    const float x = kSpacing * (static_cast<float>(i % kColumns) - 0.5f * (kColumns - 1));
+    const float z = -5.0f - kSpacing * static_cast<float>(i / kColumns);
+    eng::GameObject* unit = eng::Instantiate(*sword, glm::vec3(x, 0.0f, z), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                             generator->gameObject());
+    unit->SetActive(true);
+  }
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+  return values[at];
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+  eng::log::SetConsoleEnabled(false);
+  const int count = static_cast<int>(state.range(0));
+  if (!StartBattle()) {
+    state.SkipWithError("the battle did not start");
+    return;
+  }
+  Gun* gun = Gun::Instance();
+  gun->Damage = 0.0f;
+  gun->GunFirerate = gun->fireRate = 1.0f / 30.0f;
+  if (CastleContoller* castle = CastleContoller::Instance()) castle->castleHealth = 1'000'000'000;
+  Release(count);
+  eng::driver::FeedPress(0.5f, 0.55f);  // held for the whole run: the turret fires every cycle
+  for (int i = 0; i < kWarmUpFrames; ++i) eng::Engine::Frame();
+  std::vector<double> millis;
+  millis.reserve(kMeasuredFrames);
+  bench::g_allocations = 0;
+  for (auto _ : state) {
+    bench::g_countAllocations = true;
+    const auto began = Clock::now();
+    eng::Engine::Frame();
+    millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
+    bench::g_countAllocations = false;
+  }
+  state.counters["median_ms"] = Percentile(millis, 0.5);
+  state.counters["p99_ms"] = Percentile(millis, 0.99);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::g_allocations) / static_cast<double>(state.iterations());
+  int walking = 0;
+  for (const WaveTarget* unit : eng::FindObjectsOfType<WaveTarget>()) walking += unit->IsAlive;
+  state.counters["alive"] = walking;
+  eng::driver::FeedRelease();
+  eng::Engine::Reset();
+}
+BENCHMARK(BM_BattleFrame)->Arg(300)->Arg(2000)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
