@@ -1,8 +1,6 @@
 #include "app/Autoplay.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "core/GameEvents.h"
@@ -138,7 +136,8 @@ void Autoplay::TapPlayButton() {
   const glm::vec2 at = eng::ui::CentreOf(button);
   eng::GameObject* hit = eng::ui::HitTest(eng::Screen::ViewportToCanvas(at));
   bool reachable = false;
-  for (const eng::GameObject* at = hit; at && !reachable; at = at->parent()) reachable = at == button->gameObject();
+  for (const eng::GameObject* at = hit; at && !reachable; at = at->parent())
+    reachable = at == button->gameObject();
   if (!reachable) {
     heldFrames_ = 0;
     return;
@@ -189,12 +188,6 @@ void Autoplay::Aim(Gun& gun) {
   const float yaw = glm::degrees(std::atan2(dir.x, dir.z));
   const float pitch = glm::degrees(-std::asin(glm::clamp(dir.y, -1.0f, 1.0f)));
   const glm::vec3 base = gun.CurrentRotation;
-  if (std::getenv("AUTOPLAY_DEBUG")) {
-    const glm::vec3 fwd = camera ? camera->transform().forward() : gun.transform().forward();
-    const glm::vec3 e = gun.transform().eulerAngles();
-    std::fprintf(stderr, "dbg yaw %.2f pitch %.2f base %.2f %.2f turret %.2f %.2f\n", yaw, pitch, base.y, base.x, e.y, e.x);
-    std::fprintf(stderr, "err %.2f deg  dist %.1f settle %d\n", glm::degrees(std::acos(glm::clamp(glm::dot(fwd, glm::normalize(at - eye)), -1.0f, 1.0f))), glm::length(to), settleFrames_);
-  }
   glm::vec2 deflection{Wrap(yaw - base.y) / gun.Sensitivity, Wrap(base.x - pitch) / (0.5f * gun.Sensitivity)};
   const float length = glm::length(deflection);
   if (length > kEdge) {
@@ -218,7 +211,8 @@ void Autoplay::AfterFrame() {
       }
       break;
     case Pending::Retry:
-      if (LevelMapController* map = LevelMapController::Instance(); map && RemoteConfigLoader::IsLevelMapMode()) {
+      if (LevelMapController* map = LevelMapController::Instance();
+          map && RemoteConfigLoader::IsLevelMapMode()) {
         Call("ReturnToLevelmap");
         map->ReturnToLevelmap();
       } else if (GameManager* battle = GameManager::Instance()) {

@@ -106,8 +106,9 @@ class LevelWatch {
       ended_ = true;
       ++count_;
       if (out_)
-        *out_ << "level " << DataManager::CurrentLevel() + 1 << ": " << (GameManager::IsGameWin ? "won" : "lost")
-              << " after " << eng::Time::frameCount() / 60 << " s, coins " << DataManager::Coins() << '\n'
+        *out_ << "level " << DataManager::CurrentLevel() + 1 << ": "
+              << (GameManager::IsGameWin ? "won" : "lost") << " after " << eng::Time::frameCount() / 60
+              << " s, coins " << DataManager::Coins() << '\n'
               << std::flush;
     }
   }

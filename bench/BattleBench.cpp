@@ -25,7 +25,6 @@
 #include "platform/scene/World.h"
 #include "weapons/Gun.h"
 
-
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -10,9 +10,9 @@
 #include <new>
 #include <vector>
 
+#include "Allocations.h"
 #include "platform/base/Log.h"
 #include "platform/engine/Engine.h"
-#include "Allocations.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ContactListener.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "battle/Target.h"
-#include "levels/EnemyGroupChecker.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/BakedClipPlayer.h"
@@ -52,7 +51,6 @@ struct Walker {
   // Played by a baked clip player instead of a state machine. Baked kinds stand at scale 1 in
   // the revamped look, so only kinds authored for scale 1 are baked.
   bool baked = false;
-  bool spawnsOnAttack = false;  // the wave-level mode's spawning boss
 };
 
 constexpr glm::vec4 kSkin{0.86f, 0.7f, 0.55f, 1.0f};
@@ -145,9 +143,7 @@ const std::vector<Walker>& Walkers() {
        {0.3f, 0.05f, 0.06f, 1.0f},
        {{"Head", PrimitiveShape::Sphere, {0.0f, 5.3f, 0.0f}, glm::vec3(1.3f), {0.36f, 0.08f, 0.08f, 1.0f}},
         {"Crown", PrimitiveShape::Cone, {0.0f, 6.2f, 0.0f}, {1.0f, 0.8f, 1.0f}, kGold}},
-       2.0f,
-       false,
-       true},
+       2.0f},
   };
   return walkers;
 }
@@ -228,8 +224,6 @@ void AddHealthBar(GameObject& root, Target& unit, float height, float scale) {
   unit.fullDamage = {0.9f, 0.12f, 0.1f, 1.0f};
 }
 
-constexpr const char* kBoss2Group = "EnemyGroup_Boss2";
-
 // The parts the battle's units will need: tag "Enemy", a kinematic body moved by navigation (so
 // the unit's trigger meets the gate, walls and soldiers), a trigger box round the body, and a
 // navigation agent that stays off until the unit's own behaviour walks it.
@@ -271,26 +265,6 @@ void BuildWalker(GameObject& root, const Walker& w) {
     unit->anim = animator;
   }
   AddHealthBar(root, *unit, w.height, w.scale);
-  if (w.spawnsOnAttack) {
-    // Kept inactive under the boss, ahead of it: the smash's centre and the group it spawns.
-    GameObject* group = eng::Instantiate(kBoss2Group, &root);
-    if (!eng::IsDestroyed(group)) {
-      group->SetActive(false);
-      group->transform().localPosition = {0.0f, 0.0f, 3.0f / w.scale};
-      unit->ObjectSpawnOnAttack = group;
-      unit->ShouldSpawnOnEveryAttack = true;
-    }
-  }
-}
-
-// The small group the spawning boss releases: three footmen abreast, removed once they are gone.
-void BuildBoss2Group(GameObject& root) {
-  root.AddComponent<EnemyGroupChecker>();
-  for (float x : {-2.0f, 0.0f, 2.0f}) {
-    GameObject* unit = eng::Instantiate("Enemy_Base", &root);
-    if (eng::IsDestroyed(unit)) continue;
-    unit->transform().localPosition = {x, 0.0f, 0.0f};
-  }
 }
 
 // The balloon floats (the generator raises it 5 m) and carries its bomb under the basket. Its
@@ -332,7 +306,6 @@ void RegisterEnemyTemplates() {
     eng::Templates::Register(
         {std::string("Enemy_") + walker.kind, [&walker](GameObject& root) { BuildWalker(root, walker); }});
   eng::Templates::Register({"Enemy_Baloon", BuildBalloon});
-  eng::Templates::Register({kBoss2Group, BuildBoss2Group});
 }
 
 }  // namespace content

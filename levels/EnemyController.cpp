@@ -14,6 +14,7 @@
 #include "core/UIManager.h"
 #include "levels/LevelPatternGenerator.h"
 #include "levels/WaveBalloon.h"
+#include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/GameObject.h"
 
@@ -71,7 +72,21 @@ void EnemyController::WaveCreated() {
   const LevelPatternGenerator::Table table = generator ? generator->_currentWaveInfo() : nullptr;
   TotalEnemy = table ? table->TotalEnemies() : 0;
   GameManager* manager = GameManager::Instance();
-  CurrentWave = manager ? static_cast<int>(manager->ArmyGroup.size()) : 0;
+  // Only what can report a death counts: an object with neither a unit's nor a balloon's
+  // behaviour would keep its wave from ever clearing.
+  CurrentWave = 0;
+  if (manager)
+    for (const auto& entry : manager->ArmyGroup) {
+      const eng::GameObject* unit = entry.Get();
+      if (!unit) continue;
+      if (unit->GetComponentInChildren<WaveTarget>(true) || unit->GetComponentInChildren<WaveBalloon>(true)) {
+        ++CurrentWave;
+      } else if (warnedInert_ != unit->name) {
+        warnedInert_ = unit->name;
+        eng::log::Warning("Released \"" + unit->name +
+                          "\" has no enemy unit or balloon behaviour; its wave is cleared without it");
+      }
+    }
   WaveDeathCount = 0;
   waveCleared_ = false;
 

@@ -2,6 +2,7 @@
 // The battle's book-keeper: how many enemies the level and the wave hold, every death reported,
 // the level bar and the defeat counter, and what a cleared wave leads to (a mystery reward, a
 // defence card offer, the next wave, or the win). It lives on the flow controller's object.
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -53,4 +54,6 @@ class EnemyController : public eng::Component {
 
   // The current wave has been counted as cleared; a release clears it.
   bool waveCleared_ = false;
+  // The last released object that could not be counted, warned about once.
+  std::string warnedInert_;
 };

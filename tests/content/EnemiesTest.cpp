@@ -165,18 +165,11 @@ TEST_F(EnemyTemplatesTest, EveryWalkerIsAUnitOfItsKindWithAHiddenHealthBar) {
   EXPECT_GT(animated, 0);
 }
 
-TEST_F(EnemyTemplatesTest, TheSpawningBossCarriesItsGroupInactiveAhead) {
-  const auto* boss = looks["Boss2"].root->GetComponent<Target>();
-  ASSERT_TRUE(boss->ShouldSpawnOnEveryAttack);
-  const eng::GameObject* group = boss->ObjectSpawnOnAttack.Get();
-  ASSERT_NE(group, nullptr);
-  EXPECT_FALSE(group->activeSelf());
-  EXPECT_NE(eng::Templates::Find(group->name), nullptr);  // copied from its template
-  EXPECT_NE(group->GetComponent<EnemyGroupChecker>(), nullptr);
-  EXPECT_EQ(group->GetComponentsInChildren<Target>(true).size(), 3u);
-  EXPECT_GT(group->transform().position().z, looks["Boss2"].root->transform().position().z);
+// A 1000-point smash against a castle of 500 would end every level its spawner lived to reach, so
+// no default kind spawns on attack (the rule is covered by the unit's own tests).
+TEST_F(EnemyTemplatesTest, NoDefaultKindSpawnsOnAttack) {
   for (const auto& [kind, look] : looks) {
     const auto* unit = look.root->GetComponent<Target>();
-    EXPECT_TRUE(kind == "Boss2" || !unit || !unit->ShouldSpawnOnEveryAttack) << kind;
+    EXPECT_TRUE(!unit || !unit->ShouldSpawnOnEveryAttack) << kind;
   }
 }

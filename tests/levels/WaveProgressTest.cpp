@@ -242,6 +242,22 @@ TEST_F(WaveProgressTest, AWaveWithoutUnitsIsClearedAsItIsReleased) {
   EXPECT_EQ(fill->fillAmount(), 1.0f);
 }
 
+// A released object that can report no death (a kind whose behaviour is not there) would keep
+// its wave from clearing: it is left out of the count, with one warning.
+TEST_F(WaveProgressTest, AReleasedObjectThatCannotDieIsNotCounted) {
+  Begin({{"A", Table(2, 2)}});
+  eng::log::Capture log;
+  battle->ArmyGroup.emplace_back(eng::CreateGameObject("Enemy_Inert"));
+  battle->ArmyGroup.emplace_back(eng::CreateGameObject("Enemy_Inert"));
+  progress->WaveCreated();
+  EXPECT_EQ(progress->CurrentWave, 2);
+  EXPECT_EQ(log.Count(eng::log::Level::Warning), 1);
+  EXPECT_TRUE(
+      log.Contains(eng::log::Level::Warning, "\"Enemy_Inert\" has no enemy unit or balloon behaviour"));
+  Kill(2);
+  EXPECT_EQ(progress->completedWaves, 1);
+}
+
 TEST_F(WaveProgressTest, DeathsAfterTheLevelEndedAreOnlyCounted) {
   Begin({{"A", Table(2, 2)}});
   GameManager::IsGameOver = true;
