@@ -136,8 +136,8 @@ void Autoplay::TapPlayButton() {
   const glm::vec2 at = eng::ui::CentreOf(button);
   eng::GameObject* hit = eng::ui::HitTest(eng::Screen::ViewportToCanvas(at));
   bool reachable = false;
-  for (const eng::GameObject* at = hit; at && !reachable; at = at->parent())
-    reachable = at == button->gameObject();
+  for (const eng::GameObject* under = hit; under && !reachable; under = under->parent())
+    reachable = under == button->gameObject();
   if (!reachable) {
     heldFrames_ = 0;
     return;

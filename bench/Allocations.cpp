@@ -3,13 +3,25 @@
 #include <DetourAlloc.h>
 #include <RecastAlloc.h>
 
+#include <execinfo.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
 void Count() {
-  if (bench::g_countAllocations) ++bench::g_allocations;
+  if (bench::g_countAllocations) {
+    ++bench::g_allocations;
+    if (std::getenv("BENCH_TRACE_ALLOC")) {
+      bench::g_countAllocations = false;
+      void* frames[40];
+      const int n = backtrace(frames, 40);
+      backtrace_symbols_fd(frames, n, 2);
+      write(2, "----\n", 5);
+      bench::g_countAllocations = true;
+    }
+  }
 }
 
 void* NavAllocate(std::size_t size) {

@@ -29,7 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWarmUpFrames = 60;  // as BM_BareCrowd: every path planned, all on the move
+constexpr int kWarmUpFrames = 400;  // as BM_BareCrowd: every path planned, all on the move
 constexpr int kMeasuredFrames = 240;
 constexpr int kColumns = 40;
 constexpr float kSpacing = 1.1f;
@@ -47,6 +47,8 @@ bool StartBattle() {
 // N sword men in 40 columns across the field, the front row at z = -5, released at once.
 void Release(int count) {
   LevelPatternGenerator* generator = LevelPatternGenerator::Instance();
+  // The level's own first wave is out first, so nothing of the level comes after these.
+  for (int i = 0; i < 600 && generator->currentWave == 0; ++i) eng::Engine::Frame();
   generator->DestroyAllUnits();
   const eng::Template* sword = eng::Templates::Find("Enemy_Sword");
   for (int i = 0; i < count; ++i) {
@@ -71,11 +73,12 @@ void BM_BattleFrame(benchmark::State& state) {
     state.SkipWithError("the battle did not start");
     return;
   }
+  Release(count);
+  // After the turret's own start (1 s) and the shop's values of the battle start.
   Gun* gun = Gun::Instance();
   gun->Damage = 0.0f;
   gun->GunFirerate = gun->fireRate = 1.0f / 30.0f;
   if (CastleContoller* castle = CastleContoller::Instance()) castle->castleHealth = 1'000'000'000;
-  Release(count);
   eng::driver::FeedPress(0.5f, 0.55f);  // held for the whole run: the turret fires every cycle
   for (int i = 0; i < kWarmUpFrames; ++i) eng::Engine::Frame();
   std::vector<double> millis;

@@ -497,13 +497,13 @@ void KeyValueStore::OpenInMemory() { Close(); }
 void KeyValueStore::Close() {
   if (conn_ && HasUnsavedChanges())
     log::Info(fmt::format("Closing save file {} drops {} unsaved changes", path_.string(),
-                          dirty_.size() + (clear_all_ ? 1 : 0)));
+                          dirtyCount_ + (clear_all_ ? 1 : 0)));
   conn_.reset();
   lock_.reset();
   path_.clear();
   read_only_ = false;
   values_.clear();
-  dirty_.clear();
+  ClearDirty();
   clear_all_ = false;
 }
 
@@ -530,7 +530,14 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view fall
 bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void KeyValueStore::MarkDirty(std::string_view key) {
-  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+  for (std::size_t i = 0; i < dirtyCount_; ++i)
+    if (dirty_[i] == key) return;
+  if (dirtyCount_ < dirty_.size()) {
+    dirty_[dirtyCount_].assign(key);
+  } else {
+    dirty_.emplace_back(key);
+  }
+  ++dirtyCount_;
 }
 
 void KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
@@ -569,9 +576,9 @@ void KeyValueStore::DeleteKey(std::string_view key) {
 
 void KeyValueStore::DeleteAll() {
   TraceOp("delete_all");
-  if (values_.empty() && dirty_.empty()) return;
+  if (values_.empty() && dirtyCount_ == 0) return;
   values_.clear();
-  dirty_.clear();
+  ClearDirty();
   clear_all_ = true;
 }
 
@@ -585,7 +592,8 @@ bool KeyValueStore::Flush(std::string& error) {
   };
   if (failed(Run(c.begin.get()))) return false;
   if (clear_all_ && failed(Run(c.erase_all.get()))) return false;
-  for (const std::string& key : dirty_) {
+  for (std::size_t k = 0; k < dirtyCount_; ++k) {
+    const std::string& key = dirty_[k];
     const auto it = values_.find(key);
     sqlite3_stmt* stmt = it == values_.end() ? c.erase.get() : c.upsert.get();
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -613,7 +621,7 @@ bool KeyValueStore::Save() {
       return false;
     }
   }
-  dirty_.clear();
+  ClearDirty();
   clear_all_ = false;
   return true;
 }

@@ -37,7 +37,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -93,7 +92,7 @@ class KeyValueStore {
   // changes then stay pending and the next Save tries again. In memory or read-only it writes
   // nothing and returns true.
   bool Save();
-  bool HasUnsavedChanges() const { return clear_all_ || !dirty_.empty(); }
+  bool HasUnsavedChanges() const { return clear_all_ || dirtyCount_ > 0; }
 
   // Every readable entry, sorted by key (stored values of an unreadable kind are left out).
   std::vector<std::pair<std::string, Value>> Entries() const;
@@ -116,14 +115,19 @@ class KeyValueStore {
   void OpenReadOnly(const std::filesystem::path& file);
   bool Flush(std::string& error);
   void MarkDirty(std::string_view key);
+  void ClearDirty() { dirtyCount_ = 0; }
 
   std::unique_ptr<FolderLock> lock_;  // declared before conn_: the file closes before the lock goes
   std::unique_ptr<Connection> conn_;
   std::filesystem::path path_;
   bool read_only_ = false;
   Map values_;
-  std::set<std::string, std::less<>> dirty_;  // keys written or deleted since the last Save
-  bool clear_all_ = false;                    // DeleteAll since the last Save
+  // The keys written or deleted since the last Save are the first dirtyCount_ entries, in the
+  // order first written. A Save keeps the strings for the next ones, so a write between saves
+  // (coins on every kill) allocates nothing once the keys have been seen.
+  std::vector<std::string> dirty_;
+  std::size_t dirtyCount_ = 0;
+  bool clear_all_ = false;  // DeleteAll since the last Save
 };
 
 // The process's store (starts empty, in memory). ResetStatics() closes it without saving.
