@@ -9,6 +9,8 @@ eng::ResetHook g_reset{[] {
   BattleHooks::waveIsOnBoarding = nullptr;
   BattleHooks::turret = nullptr;
   BattleHooks::startWeapon = nullptr;
+  BattleHooks::setWeaponControl = nullptr;
+  BattleHooks::storeWeaponRotation = nullptr;
   BattleHooks::resetCastle = nullptr;
   BattleHooks::dragonIsFlying = nullptr;
   BattleHooks::castleHealth = nullptr;
@@ -34,6 +36,12 @@ eng::GameObject* BattleHooks::Turret() { return turret ? turret() : nullptr; }
 
 void BattleHooks::StartWeapon() {
   if (startWeapon) startWeapon();
+}
+void BattleHooks::SetWeaponControl(bool on) {
+  if (setWeaponControl) setWeaponControl(on);
+}
+void BattleHooks::StoreWeaponRotation() {
+  if (storeWeaponRotation) storeWeaponRotation();
 }
 void BattleHooks::ResetCastle() {
   if (resetCastle) resetCastle();

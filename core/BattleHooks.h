@@ -24,6 +24,10 @@ class BattleHooks {
   static inline std::function<eng::GameObject*()> turret;
   // The weapon's part of a battle start: Gun.OnGameStartFormGun, else the card weapon creator's.
   static inline std::function<void()> startWeapon;
+  // The weapon's aiming switch (Gun.ShouldControlWork), and the taking of its present heading as
+  // the base of the next drag (Gun.UpdateCurrentRotation).
+  static inline std::function<void(bool)> setWeaponControl;
+  static inline std::function<void()> storeWeaponRotation;
   // CastleContoller.ResetHealth(), the castle's part of a revive.
   static inline std::function<void()> resetCastle;
   // RVDragon.Instance.DragonIsFlying: the reward dragon is in the air.
@@ -55,6 +59,8 @@ class BattleHooks {
   static eng::GameObject* Turret();
   // Each does nothing while its object is absent.
   static void StartWeapon();
+  static void SetWeaponControl(bool on);
+  static void StoreWeaponRotation();
   static void ResetCastle();
   // false while no dragon exists.
   static bool DragonIsFlying();

@@ -201,7 +201,13 @@ eng::Sequence UIManager::ShowWarning() {
 }
 
 void UIManager::OnWarningButtonClick() {
-  // Turning the turret to CamOnWarning comes with the bow turret and the card weapon creator.
+  eng::GameObject* turret = BattleHooks::Turret();
+  if (!turret) return;
+  BattleHooks::SetWeaponControl(false);
+  eng::Tweens::Rotate(turret->transform(), CamOnWarning, 0.5f).OnComplete([] {
+    BattleHooks::StoreWeaponRotation();
+    BattleHooks::SetWeaponControl(true);
+  });
 }
 
 // ---- the red flash --------------------------------------------------------------------------
@@ -304,7 +310,7 @@ void UIManager::ShowGameWinPanel(float time) {
     StartCoroutine(ProgressionCountUp());
   }
   GameManager::IsGameStart = false;
-  // Turning off the bow turret's and the card weapon creator's control comes with them.
+  BattleHooks::SetWeaponControl(false);
 }
 
 void UIManager::ShowGameLosePanel(float time) { StartCoroutine(PanelDelay(time, false)); }

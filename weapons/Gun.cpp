@@ -56,6 +56,12 @@ eng::GameObject* TurretObject() {
 void StartTurret() {
   if (Gun* gun = Gun::Instance()) gun->OnGameStartFormGun();
 }
+void SetTurretControl(bool on) {
+  if (Gun* gun = Gun::Instance()) gun->ShouldControlWork = on;
+}
+void StoreTurretRotation() {
+  if (Gun* gun = Gun::Instance()) gun->UpdateCurrentRotation();
+}
 
 template <class R, class... A>
 bool Holds(const std::function<R(A...)>& hook, R (*fn)(A...)) {
@@ -72,6 +78,8 @@ void Gun::Awake() {
   remainingAmmunition = ammunition;
   BattleHooks::turret = &TurretObject;
   BattleHooks::startWeapon = &StartTurret;
+  BattleHooks::setWeaponControl = &SetTurretControl;
+  BattleHooks::storeWeaponRotation = &StoreTurretRotation;
   // A pooled arrow takes the scale of its index's template; read once from a clone of each.
   arrowScales_.assign(SuperArrow.size(), glm::vec3(1.0f));
   for (int index : {0, kInfiniteIndex}) {
@@ -90,6 +98,9 @@ void Gun::OnDestroy() {
   if (Instance()) return;
   if (Holds(BattleHooks::turret, &TurretObject)) BattleHooks::turret = nullptr;
   if (Holds(BattleHooks::startWeapon, &StartTurret)) BattleHooks::startWeapon = nullptr;
+  if (Holds(BattleHooks::setWeaponControl, &SetTurretControl)) BattleHooks::setWeaponControl = nullptr;
+  if (Holds(BattleHooks::storeWeaponRotation, &StoreTurretRotation))
+    BattleHooks::storeWeaponRotation = nullptr;
 }
 
 eng::Sequence Gun::StartSequence() {

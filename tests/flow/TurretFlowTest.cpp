@@ -46,3 +46,30 @@ TEST_F(FlowTest, TheTurretLooksDownTheFieldAndAHeldFingerShootsAtTheGround) {
 }
 
 }  // namespace
+
+namespace {
+
+// The HUD's warning button turns the turret back to the enemies with aiming off, then takes that
+// heading as the drag's base and gives aiming back; the win panel takes aiming away.
+TEST_F(FlowTest, TheWarningTurnsTheTurretBackAndTheWinPanelStopsItsAim) {
+  ASSERT_NE(StartBattle(), nullptr);
+  for (int i = 0; i < 600 && !GameManager::IsGameStart; ++i) eng::Engine::Frame();
+  Frames(61);
+  Gun* gun = Gun::Instance();
+  ASSERT_TRUE(gun && gun->ShouldControlWork);
+  gun->transform().SetEulerAngles({10.0f, 40.0f, 0.0f});  // facing away
+  UIManager* hud = UIManager::Instance();
+  hud->OnWarningButtonClick();
+  Frames(1);
+  EXPECT_FALSE(gun->ShouldControlWork);
+  Frames(31);
+  EXPECT_TRUE(gun->ShouldControlWork);
+  EXPECT_NEAR(UIManager::YawOf(*gun->gameObject()), hud->CamOnWarning.y, 1e-3f);
+  EXPECT_NEAR(gun->CurrentRotation.y, hud->CamOnWarning.y, 1e-3f);
+
+  hud->ShowGameWinPanel(5.0f);
+  EXPECT_FALSE(gun->ShouldControlWork);
+  EXPECT_FALSE(GameManager::IsGameStart);
+}
+
+}  // namespace
