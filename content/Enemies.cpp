@@ -272,6 +272,7 @@ void BuildWalker(GameObject& root, const Walker& w) {
 void BuildBalloon(GameObject& root) {
   constexpr float kScale = 200.0f;
   root.tag = "Baloon";
+  root.layer = 8;  // battlefield::kEnemyLayer, which the turret aims at
   AddPart(root, kScale,
           {"Envelope",
            PrimitiveShape::Sphere,
