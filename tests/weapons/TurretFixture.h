@@ -107,7 +107,7 @@ class TurretTest : public ::testing::Test {
   void MakeTurret(int prewarm = 1) {
     eng::GameObject* pad = eng::World::Create("Joystick");
     stick = pad->AddComponent<eng::Joystick>();
-    eng::Templates::Register({"T_Turret", [this, prewarm](eng::GameObject& root) {
+    eng::Templates::Register({"T_Turret", [prewarm](eng::GameObject& root) {
                                 root.transform().localPosition = {0.0f, 2.0f, 0.0f};
                                 Gun* g = root.AddComponent<Gun>();
                                 eng::GameObject* cam = eng::World::Create("fpsCam", &root);
