@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/Target.h"
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/LevelMapController.h"
@@ -55,8 +56,10 @@ glm::vec3 AimPoint(const eng::GameObject& unit) {
   return unit.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
-// The nearest living unit that is still walking (its agent on), from `from`. The unit aimed at
-// keeps the aim until another is clearly nearer, so two units side by side do not take turns.
+// The nearest living unit that is still walking (its agent on) or striking the gate (its agent
+// off while it stands there), from `from`. Prepared units, agent off, are left alone. The unit
+// aimed at keeps the aim until another is clearly nearer, so two units side by side do not take
+// turns. A unit at the gate strikes until it dies, so passing it over would lose the castle.
 eng::GameObject* NearestWalker(const glm::vec3& from, const eng::ObjectRef& current) {
   constexpr float kStickMetres = 3.0f;
   eng::GameObject* best = nullptr;
@@ -64,7 +67,9 @@ eng::GameObject* NearestWalker(const glm::vec3& from, const eng::ObjectRef& curr
   for (WaveTarget* target : eng::FindObjectsOfType<WaveTarget>()) {
     if (!target->IsAlive) continue;
     const auto* agent = target->gameObject()->GetComponent<eng::NavMeshAgent>();
-    if (!agent || !agent->enabled()) continue;
+    const auto* unit = target->gameObject()->GetComponent<Target>();
+    const bool striking = unit && unit->IsAttackingOnCastle;
+    if (!striking && (!agent || !agent->enabled())) continue;
     float distance = glm::distance(from, target->transform().position());
     if (target->gameObject()->Ref() == current) distance -= kStickMetres;
     if (distance < bestDistance) {

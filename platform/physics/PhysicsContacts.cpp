@@ -155,12 +155,11 @@ void DeliverContacts(State& s) {
       ++i;
     }
   }
-  // The old pairs' colliders are all still in memory (freed ones left as dead pairs).
-  for (std::size_t k = 0; k < s.touching.size(); ++k) {
-    if (!s.links[k].live) continue;
-    Access::FirstPair(s.touching[k].a) = kNone;
-    Access::FirstPair(s.touching[k].b) = kNone;
-  }
+  // Every registered collider's chain is cleared, not just those of the live pairs: the partner of
+  // a collider destroyed since the last step still points at its dead pair, and a chain left
+  // stale would lead into the new list's pairs (a destroyed collider has cleared its own).
+  for (Collider* c : s.colliders)
+    if (c) Access::FirstPair(c) = kNone;
   s.touching.swap(s.next);
   s.next.clear();
   LinkPairs(s);

@@ -101,7 +101,7 @@ TEST(AutoplayScenario, AnUndefendedCastleFallsOnceAndTheLevelIsLostOnce) {
   EXPECT_TRUE(state["flags"]["IsGameOver"].get<bool>());
 }
 
-TEST(AutoplayScenario, DISABLED_TheWaveLevelModeCallsOutItsBossesOnWavesFiveTenAndFifteen) {
+TEST(AutoplayScenario, TheWaveLevelModeCallsOutItsBossesOnWavesFiveTenAndFifteen) {
   Driver d;
   const std::string remote = d.WriteFile("remote.json", R"({"SkardenLevelsConfig": {"IsEnabled": true}})");
   const Outcome run = d.Play("set CompleteLevel 10\n", "--autoplay --levels 2 --remote '" + remote + "'");

@@ -1,5 +1,6 @@
 // The battle's start through the driver with the game's own content: Play, the banner, the first
-// wave in the field, in each kind of mode, and a timed level's waves coming on their timer.
+// wave in the field, in each kind of mode, a timed level's waves coming on their timer, and the
+// autoplay player defending the gate.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -98,27 +99,27 @@ TEST(BattleFlowScenario, WaveLevelModeFromLevel11PlaysALongTableFromThePlayButto
   EXPECT_EQ(states[1]["units"], level11[0].size());
 }
 
-// A copy of the game's content with its first level made timed.
-class TimedAssets {
+// A copy of the game's content, its level files edited, for the runs made while it lives.
+class EditedAssets {
  public:
-  explicit TimedAssets(float timer) {
+  explicit EditedAssets(const std::function<void(json& waves, json& enemies)>& edit) {
     std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("castle-timed-" + std::to_string(rd()));
+    dir_ = fs::temp_directory_path() / ("castle-edited-" + std::to_string(rd()));
     fs::copy(kAssets, dir_, fs::copy_options::recursive);
     json waves = Waves(dir_);
-    json& table = waves["Tables"][waves["_WaveDefinitions"][0].get<std::string>()];
-    table["TimedWaves"] = true;
-    table["WaveTimer"] = timer;
+    json enemies = json::parse(std::ifstream(dir_ / "levels" / "enemies.json"));
+    edit(waves, enemies);
     std::ofstream(dir_ / "levels" / "waves.json") << waves.dump();
+    std::ofstream(dir_ / "levels" / "enemies.json") << enemies.dump();
     ::setenv("CASTLE_ASSETS", dir_.c_str(), 1);
   }
-  ~TimedAssets() {
+  ~EditedAssets() {
     ::unsetenv("CASTLE_ASSETS");
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  TimedAssets(const TimedAssets&) = delete;
-  TimedAssets& operator=(const TimedAssets&) = delete;
+  EditedAssets(const EditedAssets&) = delete;
+  EditedAssets& operator=(const EditedAssets&) = delete;
 
  private:
   fs::path dir_;
@@ -126,7 +127,11 @@ class TimedAssets {
 
 TEST(BattleFlowScenario, ATimedLevelSendsItsNextWaveOnItsTimerWhileTheFirstStands) {
   const json level1 = Table(Waves(), "_WaveDefinitions", 0);
-  TimedAssets assets(2.0f);
+  EditedAssets assets([](json& waves, json&) {
+    json& table = waves["Tables"][waves["_WaveDefinitions"][0].get<std::string>()];
+    table["TimedWaves"] = true;
+    table["WaveTimer"] = 2.0f;
+  });
   Driver d;
   // The first wave comes out at about 2.6 s, the second 2 s later.
   Outcome run = d.Play("wait 4\ndump\nwait 2\ndump\n");
@@ -140,6 +145,33 @@ TEST(BattleFlowScenario, ATimedLevelSendsItsNextWaveOnItsTimerWhileTheFirstStand
   const std::vector<int> banners = BannerFrames(run);
   ASSERT_EQ(banners.size(), 3u);  // the level start's and the two waves'
   EXPECT_NEAR(banners[2] - banners[1], 120, 3);
+}
+
+TEST(BattleFlowScenario, TheAutoplayShootsAUnitStrikingTheGateAndWinsTheBattle) {
+  // The wave-level mode's first battle made one fast, tough unit: it reaches the gate before the
+  // turret can fell it, and strikes until it dies (25 a blow, so 20 blows fell the castle).
+  EditedAssets assets([](json& waves, json& enemies) {
+    waves["Tables"]["SkardenTutorial"]["_waveDefinitions"] = json::parse(R"([[["Base", 10, 0]]])");
+    for (json& row : enemies["SkardenEnemiesConfig"]) {
+      if (row["Name"] != "Base") continue;
+      row["Health"] = 3000;
+      row["Speed"] = 10;
+    }
+  });
+  Driver d;
+  // The run ends at the win; without one it times out (exit 3).
+  Outcome run =
+      d.Play("until GameEvents.OnGameWin 60\nquit\n",
+             "--autoplay --remote '" +
+                 d.WriteFile("remote.json", R"({"SkardenLevelsConfig": {"IsEnabled": true}})") + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  const auto hits = run.Of("castleHit");
+  ASSERT_FALSE(hits.empty());
+  EXPECT_GT(hits.back()["health"].get<int>(), 0);
+  const auto deaths = run.Of("death");
+  ASSERT_EQ(deaths.size(), 1u);
+  EXPECT_EQ(deaths[0]["killer"], "Arrow");
+  EXPECT_LT(IndexOf(run, Hub("OnGameLost")), 0);
 }
 
 }  // namespace

@@ -371,6 +371,28 @@ TEST_F(PhysicsContacts, DestroyedCollidersTakeOnlyTheirOwnPairsAndTheRestCarryOn
   EXPECT_EQ(Physics::TouchingPairCount(), 2u);
 }
 
+TEST_F(PhysicsContacts, AColliderWhosePartnerWasDestroyedKeepsNoStaleChainIntoLaterPairs) {
+  // West loses its only partner between steps; its chain must not lead into East's later pairs,
+  // or destroying West would take them (and, had West paired again, could chain into itself).
+  GameObject* west = Gate("West", {-10, 0, 0}, {2, 2, 2})->gameObject();
+  GameObject* a = Mover("A", {-10, 0, 0})->gameObject();
+  Gate("East", {10, 0, 0}, {2, 2, 2});
+  Mover("B", {10, 0, 0});
+  Frames(1);
+  TakeLog();
+  Time::SetTimeScale(0.0f);
+  Destroy(a);
+  Frames(1);
+  EXPECT_EQ(TakeLog(), Log{"West.Exit(A:gone)"});
+  Time::SetTimeScale(1.0f);
+  Frames(1);
+  TakeLog();
+  Destroy(west);
+  Frames(1);
+  EXPECT_EQ(TakeLog(), (Log{"East.Stay(B)", "B.Stay(East)"}));
+  EXPECT_EQ(Physics::TouchingPairCount(), 1u);
+}
+
 // Throws from every contact callback; a Recorder added after it still hears each one.
 class Thrower : public Component, public ContactListener {
  public:
