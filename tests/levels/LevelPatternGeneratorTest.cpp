@@ -10,13 +10,6 @@ namespace {
 
 using nlohmann::json;
 
-// A table of `waves` waves of `units` Base cells each.
-json Table(int waves, int units) {
-  json table = json::array();
-  for (int w = 0; w < waves; ++w) table.push_back(Row(units));
-  return table;
-}
-
 class GeneratorTest : public LevelsTest {
  protected:
   // Starts a level and runs until its first wave is fully prepared.

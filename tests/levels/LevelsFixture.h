@@ -61,6 +61,13 @@ inline nlohmann::json Row(int n, const char* kind = "Base") {
   return wave;
 }
 
+// A table of `waves` waves of `units` Base cells each.
+inline nlohmann::json Table(int waves, int units) {
+  nlohmann::json table = nlohmann::json::array();
+  for (int w = 0; w < waves; ++w) table.push_back(Row(units));
+  return table;
+}
+
 class LevelsTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -18,12 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-json Table(int waves, int units) {
-  json table = json::array();
-  for (int w = 0; w < waves; ++w) table.push_back(Row(units));
-  return table;
-}
-
 // A battle: the flow controller with the wave progress, the generator, and fake mystery and
 // defence card listeners that note after how many cleared waves they were offered and close at
 // once. Deaths are reported as the units would report them.
