@@ -1,0 +1,29 @@
+#include "chests/ItemConfig.h"
+
+#include <fmt/format.h>
+
+#include "platform/base/Log.h"
+
+bool ReadItemConfig(const eng::content::Reader& reader, ItemConfig& item) {
+  if (!reader.Valid()) return false;  // the reader has logged a non-object already
+  item.ID = reader.String("ID", item.ID);
+  item.Name = reader.String("Name", item.Name);
+  item.Description = reader.String("Description", item.Description);
+  item.Icon = reader.String("Icon", item.Icon);
+  if (reader.Has("Rarity")) {
+    const std::string text = reader.String("Rarity", std::string(RarityToText(item.Rarity)));
+    if (const auto rarity = RarityFromText(text)) {
+      item.Rarity = *rarity;
+    } else {
+      eng::log::Error(fmt::format("{}: unknown rarity \"{}\" (Common, Rare, Epic or Legendary); {} stands",
+                                  reader.Where(), text, RarityToText(item.Rarity)));
+    }
+  }
+  item.MinLevelRequired = reader.Int("MinLevelRequired", item.MinLevelRequired);
+  item.Disabled = reader.Bool("Disabled", item.Disabled);
+  if (item.ID.empty()) {
+    eng::log::Error(fmt::format("{}: the item has no \"ID\"; it is left out", reader.Where()));
+    return false;
+  }
+  return true;
+}
