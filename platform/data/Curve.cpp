@@ -60,6 +60,28 @@ Curve Curve::FromJson(const nlohmann::json& json, std::string_view where) {
   return Curve(std::move(keys));
 }
 
+std::size_t Curve::AddKey(float time, float value) {
+  auto at = std::lower_bound(keys_.begin(), keys_.end(), time,
+                             [](const CurveKey& key, float t) { return key.time < t; });
+  if (at != keys_.end() && at->time == time) {
+    at->value = value;
+  } else {
+    at = keys_.insert(at, CurveKey{time, value, 0.0f, 0.0f});
+  }
+  const std::size_t index = static_cast<std::size_t>(at - keys_.begin());
+  auto smooth = [this](std::size_t i) {
+    const std::size_t lo = i > 0 ? i - 1 : i;
+    const std::size_t hi = i + 1 < keys_.size() ? i + 1 : i;
+    const float dt = keys_[hi].time - keys_[lo].time;
+    const float slope = dt > 0.0f ? (keys_[hi].value - keys_[lo].value) / dt : 0.0f;
+    keys_[i].inTangent = keys_[i].outTangent = slope;
+  };
+  if (index > 0) smooth(index - 1);
+  smooth(index);
+  if (index + 1 < keys_.size()) smooth(index + 1);
+  return index;
+}
+
 float Curve::Evaluate(float time) const {
   if (keys_.empty()) return 0.0f;
   if (!(time > keys_.front().time)) return keys_.front().value;

@@ -3,6 +3,7 @@
 // two keys it follows the cubic Hermite segment through their values with the left key's
 // outTangent and the right key's inTangent as slopes; before the first key and after the last
 // it holds that key's value. Evaluated in float, like the fields it feeds.
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,14 @@ class Curve {
   // The value at `time`: 0 with no keys; outside the keys the nearer end key's value (a NaN time
   // reads the first key's).
   float Evaluate(float time) const;
+
+  // Adds a key with smooth tangents and returns its index. A key already at `time` takes the new
+  // value instead (so no two keys share a time). Smooth: a key's in and out tangents are both the
+  // slope of the chord between its two neighbours, (v[i+1] - v[i-1]) / (t[i+1] - t[i-1]); an end
+  // key takes the slope towards its one neighbour, a lone key 0. The added key and its two
+  // neighbours get these tangents; the other keys keep theirs. So keys added one by one to an
+  // empty curve give a curve through them that is exact on straight runs.
+  std::size_t AddKey(float time, float value);
 
   const std::vector<CurveKey>& Keys() const { return keys_; }  // sorted by time
   bool Empty() const { return keys_.empty(); }

@@ -61,6 +61,36 @@ TEST(Curve, KeysAtTheSameTimeStepWithoutDividingByZero) {
   EXPECT_EQ(step.Evaluate(1.5f), 5.0f);
 }
 
+TEST(Curve, AddKeyGivesSmoothTangentsToTheKeyAndItsNeighbours) {
+  Curve curve;
+  EXPECT_EQ(curve.AddKey(0.0f, 10.0f), 0u);
+  EXPECT_EQ(curve.Keys()[0].outTangent, 0.0f);  // a lone key is flat
+  curve.AddKey(2.0f, 30.0f);
+  curve.AddKey(4.0f, 20.0f);
+  // Ends take the slope to their neighbour; the middle key the chord between its neighbours.
+  const float slopes[] = {10.0f, 2.5f, -5.0f};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(curve.Keys()[i].inTangent, slopes[i]) << i;
+    EXPECT_FLOAT_EQ(curve.Keys()[i].outTangent, slopes[i]) << i;
+  }
+  // Added out of order it lands in time order, and only its neighbours change.
+  EXPECT_EQ(curve.AddKey(1.0f, 20.0f), 1u);
+  EXPECT_FLOAT_EQ(curve.Keys()[0].outTangent, 10.0f);
+  EXPECT_FLOAT_EQ(curve.Keys()[1].outTangent, 10.0f);
+  EXPECT_FLOAT_EQ(curve.Keys()[2].outTangent, 0.0f);  // (20 - 20) / (4 - 1)
+  EXPECT_FLOAT_EQ(curve.Keys()[3].outTangent, -5.0f);
+  // A key at a time already keyed replaces its value.
+  EXPECT_EQ(curve.AddKey(2.0f, 40.0f), 2u);
+  EXPECT_EQ(curve.Keys().size(), 4u);
+  EXPECT_EQ(curve.Evaluate(2.0f), 40.0f);
+}
+
+TEST(Curve, KeysAddedOnAStraightRunAreExactBetweenThem) {
+  Curve curve;
+  for (int i = 0; i < 5; ++i) curve.AddKey(static_cast<float>(i), 3.0f + 1.5f * static_cast<float>(i));
+  for (float t : {0.0f, 0.5f, 1.25f, 3.9f, 4.0f}) EXPECT_FLOAT_EQ(curve.Evaluate(t), 3.0f + 1.5f * t) << t;
+}
+
 TEST(CurveJson, ReadsKeysDefaultsTangentsAndSorts) {
   const auto json = nlohmann::json::parse(R"([
     {"time": 2, "value": 1, "inTangent": -1},
