@@ -149,6 +149,8 @@ class Checker {
     CheckWaveLevelList();
     CheckOnboarding();
     BuildTurretAndCheck();
+    if (fs::is_directory(assets_ / "cards"))
+      for (std::string& problem : CheckCards(assets_)) Add(std::move(problem));
     return std::move(problems_);
   }
 

@@ -19,4 +19,12 @@ std::vector<std::string> CheckContent(const std::filesystem::path& assets);
 // area arrow's reach, the arrow pool, and an aim mask that reaches the enemies.
 std::vector<std::string> CheckTurret(const Gun& gun);
 
+// The rules of the card content (cards/cards.json under `assets`; CheckContent applies them when
+// that folder has a cards folder): it reads without a fault, no two cards share an ID, each card
+// type has cards of every rarity and exactly one starter card, the level lists are as long as each
+// other, every rarity has a start level inside the level table, every stat has an icon, every
+// stat curve has keys and a sound value at every level a card can reach, and every template is
+// registered or one of the battle templates still to come.
+std::vector<std::string> CheckCards(const std::filesystem::path& assets);
+
 }  // namespace contentcheck
