@@ -1,5 +1,7 @@
 #include "content/Scenes.h"
 
+#include <memory>
+
 #include "content/Battlefield.h"
 #include "content/Castle.h"
 #include "content/Enemies.h"
@@ -8,6 +10,8 @@
 #include "content/Shapes.h"
 #include "content/Turret.h"
 
+#include "cards/CardContent.h"
+#include "cards/DeckManager.h"
 #include "core/GameManager.h"
 #include "core/InGameEditor.h"
 #include "core/LevelMapController.h"
@@ -54,6 +58,9 @@ void BuildStartup(eng::Scene&) {
   InGameEditor::RegisterEntries();
   BuildLoading();
   eng::CreateGameObject("RemoteConfigLoader")->AddComponent<RemoteConfigLoader>();
+  // The deck lives for the run; it loads the saved deck from the card content as it wakes.
+  auto* deck = eng::CreateGameObject("DeckManager")->AddComponent<DeckManager>();
+  deck->Config = std::make_shared<DeckGlobalConfig>(cards::LoadCards());
   BuildLevels();
 }
 
