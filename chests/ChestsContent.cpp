@@ -22,15 +22,6 @@ std::shared_ptr<ItemConfig> PlainGold() {
   return gold;
 }
 
-Rarity ReadRarity(const Reader& reader, Rarity def) {
-  if (!reader.Has("Rarity")) return def;
-  const std::string text = reader.String("Rarity", std::string(RarityToText(def)));
-  if (const auto rarity = RarityFromText(text)) return *rarity;
-  eng::log::Error(fmt::format("{}: unknown rarity \"{}\" (Common, Rare, Epic or Legendary); {} stands",
-                              reader.Where(), text, RarityToText(def)));
-  return def;
-}
-
 eng::Curve ReadCurve(const Reader& reader, std::string_view key) {
   const nlohmann::json* keys = reader.Find(key);
   if (!keys) return {};
