@@ -149,6 +149,8 @@ class Checker {
     CheckWaveLevelList();
     CheckOnboarding();
     BuildTurretAndCheck();
+    if (fs::exists(assets_ / "chests/chests.json"))
+      for (std::string& line : CheckChests(assets_)) Add(std::move(line));
     return std::move(problems_);
   }
 

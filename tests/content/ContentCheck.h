@@ -19,4 +19,11 @@ std::vector<std::string> CheckContent(const std::filesystem::path& assets);
 // area arrow's reach, the arrow pool, and an aim mask that reaches the enemies.
 std::vector<std::string> CheckTurret(const Gun& gun);
 
+// The rules of the chest content (CheckContent applies them when the assets hold
+// chests/chests.json): what its reader reports, every chest ID once, every cycle entry a chest
+// kind, forced rarity shares that are fractions adding up to at most the whole, each pool item
+// listed once and no card sharing the coin item's ID, and, once the card content is there, a
+// Common pool item that drops at every level.
+std::vector<std::string> CheckChests(const std::filesystem::path& assets);
+
 }  // namespace contentcheck
