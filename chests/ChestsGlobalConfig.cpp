@@ -29,6 +29,11 @@ void ChestsGlobalConfig::Load() {
     eng::log::Error("No default chest and no chest kinds; invalid cycle entries are dropped");
   }
 
+  if (!_freeChest && fallback) {
+    eng::log::Error(fmt::format("No free chest; \"{}\" stands in for it", *fallback));
+    _freeChest = Configs.at(*fallback);
+  }
+
   ChestCycleIDs = ValidatedCycle(_chestCycleIDs, fallback);
   ChestTutorialCycle = ValidatedCycle(_chestTutorialCycle, fallback);
   LootableConfigs = _LootableConfigs;

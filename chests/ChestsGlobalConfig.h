@@ -44,7 +44,8 @@ class ChestsGlobalConfig {
   // kind logs "Invalid chest ID : <entry>" and becomes the default chest's ID, so a cycle keeps
   // its length. A default chest that is not among the kinds logs an error and is added to
   // Configs under its ID, so every cycle entry names a kind; with no default chest at all the
-  // first kind stands in (logged), and with no kind either an invalid entry is dropped.
+  // first kind stands in (logged), and with no kind either an invalid entry is dropped. A
+  // missing free chest is logged and the default chest stands in for it.
   void Load();
 
   // Replace the coin, respectively the card, curve of the first kind in _configs with this ID

@@ -48,6 +48,7 @@ TEST_F(ChestsGlobalConfigTest, LoadValidatesBothCyclesAgainstTheKinds) {
     ChestsGlobalConfig config;
     config._configs = {Kind("Wood"), Kind("Silver")};
     config._defaultChest = config._configs[0];
+    config._freeChest = config._configs[1];
     config._chestCycleIDs = c.authored;
     config._chestTutorialCycle = c.authored;
     eng::log::Capture log;
@@ -86,7 +87,7 @@ TEST_F(ChestsGlobalConfigTest, DuplicateIdsLookUpTheLaterKindButTheSettersChange
   EXPECT_EQ(config._configs[0]->MoneyAmountCurve.Keys(), coins.Keys());
 }
 
-TEST_F(ChestsGlobalConfigTest, ADefaultChestMissingFromTheKindsIsReportedAndStillServes) {
+TEST_F(ChestsGlobalConfigTest, AMissingDefaultOrFreeChestIsReportedAndADefaultServes) {
   // Not among the kinds: it is added, so the cycle entry that falls back on it names a kind.
   {
     ChestsGlobalConfig config;
@@ -98,6 +99,8 @@ TEST_F(ChestsGlobalConfigTest, ADefaultChestMissingFromTheKindsIsReportedAndStil
     EXPECT_TRUE(log.Contains(Level::Error, "Default chest \"Stray\" is not among the chest kinds"));
     EXPECT_EQ(config.ChestCycleIDs, Strings{"Stray"});
     EXPECT_EQ(config.Configs.at("Stray"), config.DefaultChest());
+    EXPECT_TRUE(log.Contains(Level::Error, "No free chest; \"Stray\" stands in"));
+    EXPECT_EQ(config.FreeChest(), config.DefaultChest());
   }
   // None at all: the first kind stands in; with no kinds an invalid entry is dropped.
   {
@@ -108,12 +111,14 @@ TEST_F(ChestsGlobalConfigTest, ADefaultChestMissingFromTheKindsIsReportedAndStil
     config.Load();
     EXPECT_TRUE(log.Contains(Level::Error, "No default chest; \"Wood\" stands in"));
     EXPECT_EQ(config.ChestCycleIDs, (Strings{"Wood", "Silver"}));
+    EXPECT_EQ(config.FreeChest(), config._configs[0]);
   }
   {
     ChestsGlobalConfig config;
     config._chestCycleIDs = {"Bogus"};
     config.Load();
     EXPECT_TRUE(config.ChestCycleIDs.empty());
+    EXPECT_FALSE(config.FreeChest());
   }
 }
 
