@@ -108,6 +108,14 @@ DeckGlobalConfig ReadCards(const json& root, std::string_view file) {
   return config;
 }
 
+chests::ItemLookup ItemLookupFor(const DeckGlobalConfig& deck) {
+  return [&deck](std::string_view id) -> std::shared_ptr<ItemConfig> {
+    const auto it = deck.ConfigsDic.find(id);
+    if (it == deck.ConfigsDic.end()) return nullptr;
+    return it->second;
+  };
+}
+
 DeckGlobalConfig LoadCards(std::string_view path) {
   const std::optional<json> root = eng::content::LoadJson(path);
   return root ? ReadCards(*root, path) : DeckGlobalConfig{};

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cards/DeckGlobalConfig.h"
+#include "chests/ChestsContent.h"
 
 namespace cards {
 
@@ -33,6 +34,10 @@ DeckGlobalConfig ReadCards(const nlohmann::json& root, std::string_view file);
 DeckGlobalConfig LoadCards(std::string_view path = kCardsFile);
 
 // A stat type by the name the content writes ("Damage", "HP", ...); false when unknown.
+// The cards as the chest content's item pool sees them: by ID in `deck.ConfigsDic` (so after
+// deck.Load; a duplicate ID gives the later card). The deck must outlive the lookup.
+chests::ItemLookup ItemLookupFor(const DeckGlobalConfig& deck);
+
 bool StatsTypeFromName(std::string_view name, DeckCardGenericConfig::StatsType& out);
 
 }  // namespace cards

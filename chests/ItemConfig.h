@@ -32,3 +32,7 @@ class ItemConfig {
 // name logs an error naming the reader's entry and keeps it too. A missing or empty ID logs an
 // error and gives false (the caller drops the entry); otherwise true.
 bool ReadItemConfig(const eng::content::Reader& reader, ItemConfig& item);
+
+// The rarity named by the text field "Rarity"; `def` when it is missing, and (with an error
+// naming the reader's entry) when it names no rarity or is not a text.
+::Rarity ReadRarity(const eng::content::Reader& reader, ::Rarity def);

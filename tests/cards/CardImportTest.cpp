@@ -126,7 +126,7 @@ TEST_F(CardImportTest, AMissingRowOrABadCellStopsTheImportPartWay) {
   }
 }
 
-TEST(SheetNumbers, ParseTheSameWhateverTheLocale) {
+TEST(SheetNumbers, TakeDotDecimalsWholeTextsAndFiniteValuesOnly) {
   const std::pair<const char*, float> good[] = {
       {"1.5", 1.5f}, {" -2 ", -2.0f}, {"+0.25", 0.25f}, {"3e2", 300.0f}};
   for (const auto& [text, value] : good) {

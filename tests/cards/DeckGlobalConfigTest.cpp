@@ -25,9 +25,9 @@ class DeckGlobalConfigTest : public ::testing::Test {
   void TearDown() override { eng::Engine::Reset(); }
 
   template <class T>
-  std::shared_ptr<T> Card(std::string id, Rarity rarity = Rarity::Common) {
+  std::shared_ptr<T> Card(const std::string& id, Rarity rarity = Rarity::Common) {
     auto card = std::make_shared<T>();
-    card->ID = std::move(id);
+    card->ID = id;
     card->Rarity = rarity;
     config._configs.push_back(card);
     return card;

@@ -13,6 +13,8 @@
 #include "cards/CardContent.h"
 #include "cards/DeckCardMeleeConfig.h"
 #include "cards/DeckCardWeaponConfig.h"
+#include "chests/ChestsContent.h"
+#include "chests/ChestsGlobalConfig.h"
 #include "content/Scenes.h"
 #include "platform/base/Log.h"
 #include "platform/data/Content.h"
@@ -157,6 +159,20 @@ TEST_F(CardContentCheckTest, EachBrokenRuleIsReportedWithTheFileAndTheEntry) {
     EXPECT_TRUE(found) << c.rule << ": expected \"" << c.expected << "\" among" << Lines(problems);
   }
   EXPECT_FALSE(contentcheck::CheckCards(dir_ / "nowhere").empty());  // no card file at all
+}
+
+TEST_F(CardContentCheckTest, TheChestPoolResolvesToTheGamesCards) {
+  DeckGlobalConfig deck = cards::LoadCards();
+  deck.Load();
+  eng::log::Capture log;
+  ChestsGlobalConfig chests = chests::LoadChests(cards::ItemLookupFor(deck));
+  chests.Load();
+  EXPECT_EQ(log.Count(eng::log::Level::Error), 0);
+  ASSERT_FALSE(chests.LootableConfigs.empty());
+  for (const auto& item : chests.LootableConfigs) {
+    ASSERT_TRUE(item);
+    EXPECT_EQ(deck.ConfigsDic.at(item->ID), item) << item->ID;  // the very card, so Collect reaches the deck
+  }
 }
 
 TEST_F(CardContentCheckTest, TheReaderBuildsEachKindWithItsCurves) {

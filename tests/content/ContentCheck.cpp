@@ -151,6 +151,8 @@ class Checker {
     BuildTurretAndCheck();
     if (fs::is_directory(assets_ / "cards"))
       for (std::string& problem : CheckCards(assets_)) Add(std::move(problem));
+    if (fs::exists(assets_ / "chests/chests.json"))
+      for (std::string& line : CheckChests(assets_)) Add(std::move(line));
     return std::move(problems_);
   }
 

@@ -26,5 +26,11 @@ std::vector<std::string> CheckTurret(const Gun& gun);
 // stat curve has keys and a sound value at every level a card can reach, and every template is
 // registered or one of the battle templates still to come.
 std::vector<std::string> CheckCards(const std::filesystem::path& assets);
+// The rules of the chest content (CheckContent applies them when the assets hold
+// chests/chests.json): what its reader reports, every chest ID once, every cycle entry a chest
+// kind, forced rarity shares that are fractions adding up to at most the whole, each pool item
+// listed once and no card sharing the coin item's ID, and, once the card content is there, a
+// Common pool item that drops at every level.
+std::vector<std::string> CheckChests(const std::filesystem::path& assets);
 
 }  // namespace contentcheck
