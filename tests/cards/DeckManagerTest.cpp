@@ -208,7 +208,9 @@ TEST_F(DeckManagerTest, DoUpgradeSpendsTheSavedLevelRowsCopiesAndTheRealLevelRow
     EXPECT_EQ(eng::Store().GetInt(Amount(c.id), -1), c.amountAfter);
     EXPECT_EQ(DataManager::Coins(), c.coinsAfter);
     EXPECT_EQ(xp, c.xp);
-    if (c.xp >= 0) EXPECT_EQ(coinsWhenGranted, c.coins);  // experience before the coins are taken
+    if (c.xp >= 0) {
+      EXPECT_EQ(coinsWhenGranted, c.coins);  // experience before the coins are taken
+    }
     EXPECT_FALSE(eng::Store().HasUnsavedChanges());
   }
 }
