@@ -1,6 +1,7 @@
 #include "cards/DeckCardInstance.h"
 
 #include "cards/DeckManager.h"
+#include "core/CoinMath.h"
 #include "core/DataManager.h"
 
 bool DeckCardInstance::IsSelected() const {
@@ -11,7 +12,9 @@ void DeckCardInstance::Select() const {
   if (Manager && Config) Manager->SetSelectedCardOfType(Config->CardType(), Config->ID);
 }
 
-void DeckCardInstance::AddCardsAmount(int amount) const { Save->SetAmount(Save->Amount() + amount); }
+void DeckCardInstance::AddCardsAmount(int amount) const {
+  Save->SetAmount(CoinMath::ClampedSum(Save->Amount(), amount));
+}
 
 bool DeckCardInstance::IsUnlocked() const { return Save->Level() > 0 || Save->Amount() > 0; }
 

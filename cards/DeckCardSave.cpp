@@ -29,10 +29,16 @@ void Write(const std::string& key, int value) {
 
 }  // namespace
 
-std::shared_ptr<DeckCardSave> DeckCardSave::Load(const DeckGlobalConfig::Card& config) {
+std::shared_ptr<DeckCardSave> DeckCardSave::Load(const DeckGlobalConfig::Card& config, int maxLevel) {
   auto save = std::make_shared<DeckCardSave>();
   save->Config = config;
-  save->_level = ReadCount(Key(LEVEL_SAVE, config));
+  const std::string levelKey = Key(LEVEL_SAVE, config);
+  save->_level = ReadCount(levelKey);
+  if (save->_level > maxLevel) {
+    eng::log::Warning(
+        fmt::format("Deck: {} holds {}, past the last level; read as {}", levelKey, save->_level, maxLevel));
+    save->_level = maxLevel;
+  }
   const std::string amountKey = Key(AMOUNT_SAVE, config);
   const bool hasAmount = eng::Store().HasKey(amountKey);
   save->_amount = ReadCount(amountKey);

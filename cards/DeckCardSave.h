@@ -1,6 +1,7 @@
 #pragma once
 // What the player owns of one card: level-ups done and duplicate copies held, each mirrored in
 // the store under its own key and saved at once when it changes.
+#include <limits>
 #include <memory>
 
 #include "cards/DeckGlobalConfig.h"
@@ -16,7 +17,9 @@ class DeckCardSave {
 
   // Reads the card's two keys. A value stored as text or below 0 reads as 0 (warned). A starter
   // card with no amount key yet gets its copies once, stored, so copies spent later stay spent.
-  static std::shared_ptr<DeckCardSave> Load(const DeckGlobalConfig::Card& config);
+  // A saved level above `maxLevel` reads as `maxLevel` (warned; the key is left as it is).
+  static std::shared_ptr<DeckCardSave> Load(const DeckGlobalConfig::Card& config,
+                                            int maxLevel = std::numeric_limits<int>::max());
 
   int Level() const { return _level; }
   void SetLevel(int value);

@@ -1,6 +1,7 @@
 #include "cards/DeckManager.h"
 
 #include "core/CardEvents.h"
+#include "core/CoinMath.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 #include "platform/debug/Editor.h"
@@ -35,7 +36,7 @@ void DeckManager::Awake() {
   eng::editor::AddEntry(
       "CARDS", [this] { return GetAllCardShard(); }, [this](int value) { SetAllCardShard(value); }, {}, this);
   eng::editor::AddButton(
-      "+1000", [this] { SetAllCardShard(GetAllCardShard() + 1000); }, "CARDS", this);
+      "+1000", [this] { SetAllCardShard(CoinMath::ClampedSum(GetAllCardShard(), 1000)); }, "CARDS", this);
 }
 
 void DeckManager::OnDestroySpecific() {
@@ -94,7 +95,7 @@ bool DeckManager::IsUnlocked(std::string_view id) const {
 void DeckManager::CollectCards(std::string_view id, int amount) {
   const auto save = GetSave(id);
   if (!save || !save->Config) return;
-  save->SetAmount(save->Amount() + amount);
+  save->SetAmount(CoinMath::ClampedSum(save->Amount(), amount));
   const std::string_view type = save->Config->CardType();
   if (Save.GetSelectedItemID(type).empty() && type != kMeleeType)
     SetSelectedCardOfType(type, save->Config->ID);

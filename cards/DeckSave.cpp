@@ -1,5 +1,6 @@
 #include "cards/DeckSave.h"
 
+#include <algorithm>
 #include <set>
 
 #include <fmt/format.h>
@@ -37,7 +38,10 @@ DeckSave DeckSave::Load(const DeckGlobalConfig& config) {
       selected = save.SelectedItems.emplace(type, std::move(id)).first;
     }
     if (card->IsDefault && selected->second.empty()) save.SetSelectedItemID(type, card->ID);
-    save.Cards.insert_or_assign(card->ID, DeckCardSave::Load(card));
+    // The saved level at which the card's real level reaches the end of the level table.
+    const int maxLevel =
+        std::max(0, static_cast<int>(config.Levels.size()) - config.StartLevel(card->Rarity));
+    save.Cards.insert_or_assign(card->ID, DeckCardSave::Load(card, maxLevel));
   }
   return save;
 }

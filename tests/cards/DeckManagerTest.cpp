@@ -142,6 +142,13 @@ TEST_F(DeckManagerTest, LoadReadsTheStoreAndRepairsItsStarterAndSelectionKeys) {
        {{"Cannon", 0}},
        {{Amount("Cannon"), std::string("lots")}, {Amount("Sword"), -1}},
        3},
+      {"a level past the end of the table reads as the last one",
+       {{LevelKey("Ballista"), 9}, {LevelKey("Cannon"), 2147483647}, {LevelKey("Sword"), 6}},
+       {},
+       {},
+       {{"Ballista", 2}, {"Cannon", 4}, {"Sword", 6}},  // rows 6 of 6: each at its maximum
+       {{LevelKey("Ballista"), 9}},
+       2},
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -267,6 +274,12 @@ TEST_F(DeckManagerTest, CollectingSelectsTheFirstCardOfATypeExceptAMeleeCard) {
   EXPECT_EQ(changes, 1);
   EXPECT_TRUE(deck->IsUnlocked("Cannon"));
   EXPECT_FALSE(deck->IsUnlocked("Bow"));
+  EXPECT_EQ(deck->Save.GetSelectedItemID(kRange), "");
+
+  deck->GetSave("Bow")->SetAmount(2147483646);
+  deck->CollectCards("Bow", 5);
+  EXPECT_EQ(deck->GetSave("Bow")->Amount(), 2147483647);   // clamped, not wrapped
+  EXPECT_EQ(deck->Save.GetSelectedItemID(kRange), "Bow");  // a ranged card is selected too
 
   eng::log::Capture log;
   deck->CollectCards("Gone", 5);
