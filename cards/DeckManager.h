@@ -26,7 +26,7 @@ class DeckManager : public SingletonMB<DeckManager> {
   std::shared_ptr<DeckGlobalConfig> Config;  // the card content; set before the object wakes
   DeckSave Save;
 
-  void Awake();
+  void Awake() override;
 
   DeckGlobalConfig::Card GetSelectedCardOfType(std::string_view type) const;
   std::optional<DeckCardInstance> GetSelectedCardInstance(std::string_view type);

@@ -54,9 +54,9 @@ class DeckManagerTest : public ::testing::Test {
   void TearDown() override { eng::Engine::Reset(); }
 
   template <class T>
-  std::shared_ptr<T> Card(std::string id, Rarity rarity, bool starter = false) {
+  std::shared_ptr<T> Card(const std::string& id, Rarity rarity, bool starter = false) {
     auto card = std::make_shared<T>();
-    card->ID = std::move(id);
+    card->ID = id;
     card->Rarity = rarity;
     card->IsDefault = starter;
     config->_configs.push_back(card);
