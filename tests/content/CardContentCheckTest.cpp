@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ContentCheck.h"
+#include "TempAssets.h"
 #include "cards/CardContent.h"
 #include "cards/DeckCardMeleeConfig.h"
 #include "cards/DeckCardWeaponConfig.h"
@@ -25,36 +26,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class CardContentCheckTest : public ::testing::Test {
+class CardContentCheckTest : public TempAssetsTest {
  protected:
-  void SetUp() override {
-    eng::log::SetConsoleEnabled(false);
-    eng::Engine::Reset();
-    content::RegisterAll();
-  }
-  void TearDown() override {
-    eng::Engine::Reset();
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-  }
-
   fs::path Assets(const json& cards) {
-    if (dir_.empty())
-      dir_ = fs::temp_directory_path() / ("castle-cards-" + std::to_string(std::random_device{}()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "cards");
-    std::ofstream(dir_ / cards::kCardsFile) << cards.dump(1);
+    FreshAssets();
+    Write(cards::kCardsFile, cards);
     return dir_;
   }
-
-  fs::path dir_;
 };
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += "\n  " + line;
-  return out;
-}
 
 TEST_F(CardContentCheckTest, TheGamesCardsBreakNoRuleAndHoldEveryKindOfEachRarity) {
   const auto problems = contentcheck::CheckCards(eng::content::AssetsDir());

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ContentCheck.h"
+#include "TempAssets.h"
 #include "chests/ChestsContent.h"
 #include "platform/base/Log.h"
 #include "platform/data/Content.h"
@@ -19,40 +20,16 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class ChestsCheckTest : public ::testing::Test {
+class ChestsCheckTest : public TempAssetsTest {
  protected:
-  void SetUp() override {
-    eng::log::SetConsoleEnabled(false);
-    eng::Engine::Reset();
-    std::random_device rd;
-    dir_ = fs::temp_directory_path() / ("castle-chests-" + std::to_string(rd()));
-  }
-  void TearDown() override {
-    eng::Engine::Reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   // An assets folder with this chest file and, unless null, this card file.
   const fs::path& Assets(const json& chests, const json& cards) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "chests");
-    std::ofstream(dir_ / "chests/chests.json") << chests.dump(1);
-    if (!cards.is_null()) {
-      fs::create_directories(dir_ / "cards");
-      std::ofstream(dir_ / "cards/cards.json") << cards.dump(1);
-    }
+    FreshAssets();
+    Write("chests/chests.json", chests);
+    if (!cards.is_null()) Write("cards/cards.json", cards);
     return dir_;
   }
-
-  fs::path dir_;
 };
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += "\n  " + line;
-  return out;
-}
 
 json Chests() {
   return json::parse(R"({

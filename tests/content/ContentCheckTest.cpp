@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ContentCheck.h"
+#include "TempAssets.h"
 #include "content/Scenes.h"
 #include "content/Turret.h"
 #include "platform/base/Log.h"
@@ -24,40 +25,16 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class ContentCheckTest : public ::testing::Test {
+class ContentCheckTest : public TempAssetsTest {
  protected:
-  void SetUp() override {
-    eng::log::SetConsoleEnabled(false);
-    eng::Engine::Reset();
-    content::RegisterAll();
-  }
-  void TearDown() override {
-    eng::Engine::Reset();
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-  }
-
   // An assets folder holding these two level files.
   fs::path Assets(const json& enemies, const json& waves) {
-    if (dir_.empty()) {
-      std::random_device rd;
-      dir_ = fs::temp_directory_path() / ("castle-content-" + std::to_string(rd()));
-    }
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "levels");
-    std::ofstream(dir_ / "levels/enemies.json") << enemies.dump(1);
-    std::ofstream(dir_ / "levels/waves.json") << waves.dump(1);
+    FreshAssets();
+    Write("levels/enemies.json", enemies);
+    Write("levels/waves.json", waves);
     return dir_;
   }
-
-  fs::path dir_;
 };
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += "\n  " + line;
-  return out;
-}
 
 TEST_F(ContentCheckTest, TheGamesContentBreaksNoRule) {
   const std::vector<std::string> problems = contentcheck::CheckContent(eng::content::AssetsDir());
