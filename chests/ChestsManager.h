@@ -10,6 +10,7 @@
 // collected, and the store flushed once (eng::KeyValueStore::SaveHold keeps the coins' own flushes
 // back meanwhile), so a killed process keeps either the chest or the loot, never part of both.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,8 +85,9 @@ class ChestsManager : public SingletonMB<ChestsManager> {
 
   // Free chests: up to 3, refilled at local midnight when the state loads.
   int GetFreeChestCount() const;
-  // One more free chest, at most 3 (the mystery reward's handler; it never calls onClosed).
-  void AddFreeChestAvailable();
+  // One more free chest, at most 3: the handler of UIEvents::OnMysteryLoot. Its argument is
+  // ignored (the mystery reward's own handler calls it when the reward closes).
+  void AddFreeChestAvailable(const std::function<void()>& a = {});
   // Takes one free chest and opens the free chest kind at `playerLevel`, in one flush; nothing
   // (logged) when none is left.
   std::optional<ChestLoot> OpenFreeChest(int playerLevel);
@@ -94,5 +96,8 @@ class ChestsManager : public SingletonMB<ChestsManager> {
   void OnDestroySpecific() override;
 
  private:
+  // Collects every entry in order and asks for the one Save of the opening (under a SaveHold).
+  static void Grant(const ChestLoot& loot);
+
   bool subscribed_ = false;
 };

@@ -56,7 +56,7 @@ class ChestsSave {
 
   int SlotCount() const { return static_cast<int>(_chestIDs.size()); }
   // The slot's chest kind ID ("" for an empty slot, or for an index outside the slots).
-  std::string GetChestID(int index) const;
+  const std::string& GetChestID(int index) const;
   // Change one slot and store it; an index outside the slots is ignored.
   void SetChestID(int index, std::string_view value);
   void SetChestUnlocked(int index, bool value);
