@@ -505,6 +505,7 @@ void KeyValueStore::Close() {
   values_.clear();
   ClearDirty();
   clear_all_ = false;
+  heldSave_ = false;
 }
 
 std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t fallback) const {
@@ -610,7 +611,19 @@ bool KeyValueStore::Flush(std::string& error) {
   return !failed(Run(c.commit.get()));
 }
 
+KeyValueStore::SaveHold::SaveHold(KeyValueStore& store) : store_(store) { ++store_.holds_; }
+
+KeyValueStore::SaveHold::~SaveHold() {
+  if (--store_.holds_ > 0 || !store_.heldSave_) return;
+  store_.heldSave_ = false;
+  store_.Save();
+}
+
 bool KeyValueStore::Save() {
+  if (holds_ > 0) {
+    heldSave_ = true;
+    return true;
+  }
   TraceOp("flush");
   if (!HasUnsavedChanges()) return true;
   if (conn_) {
