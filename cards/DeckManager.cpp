@@ -4,7 +4,6 @@
 #include "core/CoinMath.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
-#include "platform/debug/Editor.h"
 #include "platform/scene/World.h"
 
 std::function<void(int xp)> DeckManager::AddXP;
@@ -33,10 +32,6 @@ void DeckManager::Awake() {
   DeckCardGenericConfig::CollectCards = [](const std::string& id, int amount) {
     if (DeckManager* manager = Instance()) manager->CollectCards(id, amount);
   };
-  eng::editor::AddEntry(
-      "CARDS", [this] { return GetAllCardShard(); }, [this](int value) { SetAllCardShard(value); }, {}, this);
-  eng::editor::AddButton(
-      "+1000", [this] { SetAllCardShard(CoinMath::ClampedSum(GetAllCardShard(), 1000)); }, "CARDS", this);
 }
 
 void DeckManager::OnDestroySpecific() {

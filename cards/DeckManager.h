@@ -2,9 +2,6 @@
 // The player's deck for the whole run: every card's copies and level, and the selected card of
 // each card type (one melee, one ranged, one weapon card). Loaded from the store when the manager
 // is created; every change is written back at once. A second manager destroys its object.
-//
-// Tester entries: "CARDS" (the copies of the first card; a write gives every enabled card that
-// many) and its button "CARDS/+1000".
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,7 +45,8 @@ class DeckManager : public SingletonMB<DeckManager> {
   // True when some card has the copies and the coins for its next level-up.
   bool HasCardToUpgrade();
 
-  // Tester tools.
+  // Tester tools (the tester entry "CARDS"): the first card's copies; every enabled card gets
+  // `value` copies.
   int GetAllCardShard() const;
   void SetAllCardShard(int value);
 

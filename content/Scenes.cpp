@@ -20,6 +20,7 @@
 #include "core/Loading.h"
 #include "core/RemoteConfigLoader.h"
 #include "core/UIManager.h"
+#include "debug/CheatManager.h"
 #include "levels/EnemyController.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/VirtualCamera.h"
@@ -30,6 +31,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "progression/ProgressionContent.h"
+#include "progression/UpgradeShop.h"
+#include "progression/XPManager.h"
 
 namespace content {
 namespace {
@@ -70,6 +74,13 @@ void BuildStartup(eng::Scene&) {
   auto* chestsManager = eng::CreateGameObject("ChestsManager")->AddComponent<ChestsManager>();
   chestsManager->Config =
       std::make_shared<ChestsGlobalConfig>(chests::LoadChests(cards::ItemLookupFor(*deck->Config)));
+  // Experience and the upgrade shop live for the run: the castle level is there before any
+  // castle model asks for it, and the shop's tables before the remote loader overrides them.
+  const progression::ProgressionContent progress = progression::LoadProgression();
+  auto* xp = eng::CreateGameObject("XPManager")->AddComponent<XPManager>();
+  xp->Config = progress.XP;
+  progress.Shop.ApplyTo(*eng::CreateGameObject("UpgradeShop")->AddComponent<UpgradeShop>());
+  eng::CreateGameObject("CheatManager")->AddComponent<CheatManager>();
   BuildLevels();
 }
 

@@ -16,6 +16,7 @@ eng::ResetHook g_reset{[] {
   BattleHooks::castleHealth = nullptr;
   BattleHooks::fireRate = nullptr;
   BattleHooks::weaponDamage = nullptr;
+  BattleHooks::overrideUpgradeValues = nullptr;
   BattleHooks::castleLevel = nullptr;
   BattleHooks::activateCastleCamera = nullptr;
   BattleHooks::deactivateCardCameras = nullptr;
@@ -45,6 +46,9 @@ void BattleHooks::StoreWeaponRotation() {
 }
 void BattleHooks::ResetCastle() {
   if (resetCastle) resetCastle();
+}
+void BattleHooks::OverrideUpgradeValues() {
+  if (overrideUpgradeValues) overrideUpgradeValues();
 }
 bool BattleHooks::DragonIsFlying() { return dragonIsFlying && dragonIsFlying(); }
 int BattleHooks::CastleHealth() { return castleHealth ? castleHealth() : kDefaultCastleHealth; }

@@ -37,6 +37,9 @@ class BattleHooks {
   static inline std::function<int()> castleHealth;
   static inline std::function<float()> fireRate;
   static inline std::function<int()> weaponDamage;
+  // Start-up, step 5 of RemoteConfigLoader::Init: UpgradeShop.OverrideValues(), the shop's tables
+  // from the remote record.
+  static inline std::function<void()> overrideUpgradeValues;
   // XPManager.Instance's saved level (the castle level); empty while no experience manager exists.
   static inline std::function<int()> castleLevel;
   // CardCameraController.ActivateCastleCamera() and DeactivateAll(): the card camera rig's view of
@@ -62,6 +65,7 @@ class BattleHooks {
   static void SetWeaponControl(bool on);
   static void StoreWeaponRotation();
   static void ResetCastle();
+  static void OverrideUpgradeValues();
   // false while no dragon exists.
   static bool DragonIsFlying();
   // The shop's values, or the defaults above while no shop exists.

@@ -1,5 +1,6 @@
 #include "core/RemoteConfigLoader.h"
 
+#include "core/BattleHooks.h"
 #include "core/LevelHooks.h"
 
 #include "platform/base/Log.h"
@@ -34,7 +35,8 @@ void RemoteConfigLoader::Init(const std::function<void()>& onDone) {
   // 3. UICreator.InstantiateAllScreens goes here.
   // 4. The level pattern generator binds the mode's tables and prepares the first level.
   if (LevelHooks::InitialiseGenerator) LevelHooks::InitialiseGenerator();
-  // 5. UpgradeShop.OverrideValues goes here.
+  // 5. The upgrade shop's tables from the remote record.
+  BattleHooks::OverrideUpgradeValues();
   // 6. Done.
   if (onDone) onDone();
 }

@@ -332,14 +332,13 @@ TEST_F(DeckManagerTest, ASecondManagerDestroysItselfAndTheFirstSurvivesSceneLoad
   (void)second;
 }
 
-TEST_F(DeckManagerTest, TheCardsEntryReadsTheFirstCardAndWritesEveryEnabledCard) {
+TEST_F(DeckManagerTest, TheTesterCopiesReadTheFirstCardAndWriteEveryEnabledCard) {
   config->_configs.back()->Disabled = true;  // Ballista
-  Create();
-  const eng::editor::Entry* entry = eng::editor::FindEntry("CARDS");
-  ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->get(), 2);
-  entry->set(7);
-  eng::editor::FindButton("CARDS/+1000")->action();
+  DeckManager* deck = Create();
+  EXPECT_EQ(deck->GetAllCardShard(), 2);
+  deck->SetAllCardShard(7);
+  EXPECT_EQ(deck->GetAllCardShard(), 7);
+  deck->SetAllCardShard(1007);
   for (const char* id : {"Sword", "Axe", "Bow", "Cannon"})
     EXPECT_EQ(eng::Store().GetInt(Amount(id)), 1007) << id;
   EXPECT_FALSE(eng::Store().HasKey(Amount("Ballista")));

@@ -4,13 +4,13 @@
 #include "battle/BreakableWalls.h"
 #include "battle/CastleContoller.h"
 #include "content/Castle.h"
-#include "core/BattleHooks.h"
 #include "core/CardEvents.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/CameraRig.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
+#include "progression/XPManager.h"
 
 namespace {
 
@@ -53,9 +53,9 @@ TEST_F(FlowTest, TheCastleFallsToTheDoorCameraAndARevivePutsItBack) {
 }
 
 TEST_F(FlowTest, TheSceneryShowsTheModelOfTheCastleLevelAndSwapsItOnALevelUp) {
-  int level = 1;
-  BattleHooks::castleLevel = [&level] { return level; };
+  eng::Store().SetInt("ZQ_XPSave_Level", 1);  // the experience manager reads it at start-up
   ASSERT_NE(StartBattle(), nullptr);
+  ASSERT_NE(XPManager::Instance(), nullptr);
   Frames(3);
   auto model = [] {
     eng::Scene* visuals = eng::SceneManager::GetSceneByName("GameVisuals");
@@ -66,7 +66,7 @@ TEST_F(FlowTest, TheSceneryShowsTheModelOfTheCastleLevelAndSwapsItOnALevelUp) {
     return std::string("no parent");
   };
   EXPECT_EQ(model(), "CastleLevel2");
-  level = 9;  // beyond the last template
+  XPManager::Instance()->Save.SetLevel(9);  // beyond the last template
   CardEvents::ShowOnLevelUpAnim();
   Frames(1);
   EXPECT_EQ(model(), "CastleLevel4");
