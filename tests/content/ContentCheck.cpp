@@ -153,6 +153,8 @@ class Checker {
       for (std::string& problem : CheckCards(assets_)) Add(std::move(problem));
     if (fs::exists(assets_ / "chests/chests.json"))
       for (std::string& line : CheckChests(assets_)) Add(std::move(line));
+    if (fs::exists(assets_ / "progression/progression.json"))
+      for (std::string& line : CheckProgression(assets_)) Add(std::move(line));
     return std::move(problems_);
   }
 

@@ -32,5 +32,9 @@ std::vector<std::string> CheckCards(const std::filesystem::path& assets);
 // listed once and no card sharing the coin item's ID, and, once the card content is there, a
 // Common pool item that drops at every level.
 std::vector<std::string> CheckChests(const std::filesystem::path& assets);
+// The rules of the progression content (CheckContent applies them when the assets hold
+// progression/progression.json): what its reader reports, positive experience thresholds, and
+// for each shop line positive prices that never get cheaper and a positive value for every price.
+std::vector<std::string> CheckProgression(const std::filesystem::path& assets);
 
 }  // namespace contentcheck
