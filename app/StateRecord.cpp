@@ -9,6 +9,8 @@
 #include "levels/LevelPatternGenerator.h"
 #include "platform/data/KeyValueStore.h"
 #include "platform/scene/SceneManager.h"
+#include "progression/XPManager.h"
+#include "weapons/Gun.h"
 
 namespace app {
 
@@ -18,6 +20,19 @@ eng::trace::Record StateRecord() {
   r["coins"] = DataManager::Coins();
   // The castle's health pool while a battle's castle exists.
   if (const CastleContoller* castle = CastleContoller::Instance()) r["castle"] = castle->castleHealth;
+  // The bow turret's shot values while one exists: damage per shot, seconds between shots.
+  if (const Gun* gun = Gun::Instance()) {
+    auto& turret = r["turret"];
+    turret["damage"] = gun->Damage;
+    turret["fireRate"] = gun->fireRate;
+    turret["GunFirerate"] = gun->GunFirerate;
+  }
+  // The castle level and the experience towards the next one while the manager exists.
+  if (const XPManager* xp = XPManager::Instance()) {
+    auto& experience = r["xp"];
+    experience["level"] = xp->CurrentLevel();
+    experience["amount"] = xp->CurrentXp();
+  }
   auto& mode = r["mode"];
   mode["revamp"] = RemoteConfigLoader::RevampConfig.IsEnabled;
   mode["waveLevel"] = RemoteConfigLoader::SkardenLevels.IsEnabled;
