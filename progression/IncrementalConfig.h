@@ -2,6 +2,7 @@
 // The upgrade shop's remote record: the price and value tables of its three lines. A freshly
 // constructed record holds the shipped tables; each price table has one entry fewer than its
 // value table (the last value is reached, its price never charged).
+#include <cstddef>
 #include <vector>
 
 #include "platform/services/RemoteRecord.h"
@@ -36,18 +37,21 @@ struct IncrementalConfig {
  private:
   static std::vector<int> Steps(int first, int step, int count) {
     std::vector<int> out;
+    out.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) out.push_back(first + step * i);
     return out;
   }
   // Entry i is (10 + i) / 10 in float: 1.0 to 3.0 in tenths, 21 entries.
   static std::vector<float> Multipliers() {
     std::vector<float> out;
+    out.reserve(21);
     for (int i = 0; i <= 20; ++i) out.push_back(static_cast<float>(10 + i) / 10.0f);
     return out;
   }
   // Entry i is 1 / (3 + i) seconds between shots, 28 entries.
   static std::vector<float> ShotIntervals() {
     std::vector<float> out;
+    out.reserve(28);
     for (int i = 0; i < 28; ++i) out.push_back(1.0f / static_cast<float>(3 + i));
     return out;
   }
