@@ -14,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/Pallimor.h"
+#include "progression/IncrementalConfig.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // JSON holds no NUL byte, so a file with one is never taken.
   if (loaded && std::memchr(data, 0, size) != nullptr) __builtin_trap();
   RemoteConfigLoader::GetReleaseConfig();
+  // The upgrade shop's record, fetched by the last start-up step.
+  (void)eng::Pallimor::GetItemOrDefault<IncrementalConfig>();
   eng::AnalyticsService::IsCheatCode();
   eng::AnalyticsService::GetRemoteConfigsValueAsString("IsCheatCode", "0");
   return 0;
