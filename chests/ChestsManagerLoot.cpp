@@ -111,7 +111,7 @@ ChestLoot ChestsManager::GenerateChest(const std::shared_ptr<const ChestConfig>&
 
   // Distinct items, from the highest rarity down, sharing one budget.
   int budget = config->DifferentItemCount;
-  if (budget <= 0)
+  if (budget <= 0 && total > 0)
     eng::log::Error(std::string("ChestsManager: ")
                         .append(ChestName(*config))
                         .append(" allows no distinct item; each rarity gives one"));

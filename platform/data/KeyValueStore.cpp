@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "platform/base/Contain.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 #include "platform/base/Trace.h"
@@ -616,7 +617,8 @@ KeyValueStore::SaveHold::SaveHold(KeyValueStore& store) : store_(store) { ++stor
 KeyValueStore::SaveHold::~SaveHold() {
   if (--store_.holds_ > 0 || !store_.heldSave_) return;
   store_.heldSave_ = false;
-  store_.Save();
+  // A destructor must not throw; Save logs its own failures and keeps the changes pending.
+  Contain([] { return "The store's held save"; }, [this] { store_.Save(); });
 }
 
 bool KeyValueStore::Save() {

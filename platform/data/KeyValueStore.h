@@ -102,7 +102,7 @@ class KeyValueStore {
   class SaveHold {
    public:
     explicit SaveHold(KeyValueStore& store);
-    ~SaveHold();
+    ~SaveHold();  // the held Save, if one was asked for and this is the last hold
     SaveHold(const SaveHold&) = delete;
     SaveHold& operator=(const SaveHold&) = delete;
 
