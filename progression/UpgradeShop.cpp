@@ -99,9 +99,10 @@ void UpgradeShop::OnDestroySpecific() {
 }
 
 void UpgradeShop::ReadIndices() {
-  CastleHealthIndex = eng::Store().GetInt(kCastleHealthKey, 0);
-  WeaponDamageIndex = eng::Store().GetInt(kWeaponDamageKey, 0);
-  WeaponFirerateIndex = eng::Store().GetInt(kWeaponFirerateKey, 0);
+  // Indices only grow from 0; a stored one below 0 counts as 0.
+  CastleHealthIndex = std::max(0, eng::Store().GetInt(kCastleHealthKey, 0));
+  WeaponDamageIndex = std::max(0, eng::Store().GetInt(kWeaponDamageKey, 0));
+  WeaponFirerateIndex = std::max(0, eng::Store().GetInt(kWeaponFirerateKey, 0));
 }
 
 void UpgradeShop::OverrideValues() {

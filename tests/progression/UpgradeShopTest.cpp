@@ -115,6 +115,7 @@ TEST_F(UpgradeShopTest, LookUpsBeyondTheTablesReadTheLastEntry) {
   EXPECT_EQ(shop->GetCastleHealth(), 13000);
   EXPECT_EQ(shop->GetCastleHealthPrice(), 1000);
   EXPECT_EQ(shop->GetWeaponDamage(), 50);
+  EXPECT_EQ(shop->WeaponDamageIndex, 0);
   EXPECT_FALSE(shop->TryUpgrade(Cat::Castle));
   shop->WeaponFirerateValue = {0.5f};  // shorter than its prices
   shop->WeaponFirerateIndex = 3;
