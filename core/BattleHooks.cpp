@@ -17,6 +17,7 @@ eng::ResetHook g_reset{[] {
   BattleHooks::fireRate = nullptr;
   BattleHooks::weaponDamage = nullptr;
   BattleHooks::overrideUpgradeValues = nullptr;
+  BattleHooks::upgradeIndex = nullptr;
   BattleHooks::castleLevel = nullptr;
   BattleHooks::activateCastleCamera = nullptr;
   BattleHooks::deactivateCardCameras = nullptr;
@@ -54,6 +55,7 @@ bool BattleHooks::DragonIsFlying() { return dragonIsFlying && dragonIsFlying(); 
 int BattleHooks::CastleHealth() { return castleHealth ? castleHealth() : kDefaultCastleHealth; }
 float BattleHooks::FireRate() { return fireRate ? fireRate() : kDefaultFireRate; }
 int BattleHooks::WeaponDamage() { return weaponDamage ? weaponDamage() : kDefaultWeaponDamage; }
+int BattleHooks::UpgradeIndex(int line) { return upgradeIndex ? upgradeIndex(line) : 0; }
 bool BattleHooks::HasCastleLevel() { return static_cast<bool>(castleLevel); }
 int BattleHooks::CastleLevel() { return castleLevel ? castleLevel() : 0; }
 void BattleHooks::ActivateCastleCamera() {

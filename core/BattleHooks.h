@@ -40,6 +40,9 @@ class BattleHooks {
   // Start-up, step 5 of RemoteConfigLoader::Init: UpgradeShop.OverrideValues(), the shop's tables
   // from the remote record.
   static inline std::function<void()> overrideUpgradeValues;
+  // The upgrade shop's index on a line (0 castle health, 1 weapon damage, 2 fire rate: the values
+  // of IncrementalCategory), for the level-end report.
+  static inline std::function<int(int line)> upgradeIndex;
   // XPManager.Instance's saved level (the castle level); empty while no experience manager exists.
   static inline std::function<int()> castleLevel;
   // CardCameraController.ActivateCastleCamera() and DeactivateAll(): the card camera rig's view of
@@ -72,6 +75,8 @@ class BattleHooks {
   static int CastleHealth();
   static float FireRate();
   static int WeaponDamage();
+  // 0 (nothing bought) while no shop exists.
+  static int UpgradeIndex(int line);
   // true while an experience manager exists; CastleLevel() is then its level, otherwise 0.
   static bool HasCastleLevel();
   static int CastleLevel();

@@ -166,11 +166,11 @@ void GameManager::GameWonTrack() { SendLevelFinished(true); }
 void GameManager::GameLostTrack() { SendLevelFinished(false); }
 
 void GameManager::SendLevelFinished(bool levelComplete) {
-  // The upgrade shop's indices; until a shop exists nothing has been bought.
+  // The upgrade shop's indices (0 while no shop exists: nothing bought).
   eng::EventProperties properties = {{"CurrentCoins", std::to_string(DataManager::Coins())},
-                                     {"FireRate", "0"},
-                                     {"Damage", "0"},
-                                     {"Health", "0"}};
+                                     {"FireRate", std::to_string(BattleHooks::UpgradeIndex(2))},
+                                     {"Damage", std::to_string(BattleHooks::UpgradeIndex(1))},
+                                     {"Health", std::to_string(BattleHooks::UpgradeIndex(0))}};
   const std::optional<int> wave = LevelHooks::CurrentWave ? LevelHooks::CurrentWave() : std::nullopt;
   if (wave) properties.emplace_back("CurrentWave", std::to_string(*wave));
   eng::Pallimor::OnGameFinished(levelComplete, 0, std::to_string(DataManager::CurrentLevel()), properties);

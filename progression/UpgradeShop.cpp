@@ -60,6 +60,12 @@ struct DamageHook {
     return shop ? shop->GetWeaponDamage() : BattleHooks::kDefaultWeaponDamage;
   }
 };
+struct IndexHook {
+  int operator()(int line) const {
+    const UpgradeShop* shop = UpgradeShop::Instance();
+    return shop ? shop->IndexOf(static_cast<IncrementalCategory>(line)) : 0;
+  }
+};
 struct OverrideHook {
   void operator()() const {
     if (UpgradeShop* shop = UpgradeShop::Instance()) shop->OverrideValues();
@@ -84,6 +90,7 @@ void UpgradeShop::Awake() {
   BattleHooks::fireRate = FireRateHook{};
   BattleHooks::weaponDamage = DamageHook{};
   BattleHooks::overrideUpgradeValues = OverrideHook{};
+  BattleHooks::upgradeIndex = IndexHook{};
   GameEvents::OnGameStarted.Subscribe(this, &UpgradeShop::ApplyUpgrades);
 }
 
@@ -96,6 +103,7 @@ void UpgradeShop::OnDestroySpecific() {
   if (BattleHooks::fireRate.target<FireRateHook>()) BattleHooks::fireRate = nullptr;
   if (BattleHooks::weaponDamage.target<DamageHook>()) BattleHooks::weaponDamage = nullptr;
   if (BattleHooks::overrideUpgradeValues.target<OverrideHook>()) BattleHooks::overrideUpgradeValues = nullptr;
+  if (BattleHooks::upgradeIndex.target<IndexHook>()) BattleHooks::upgradeIndex = nullptr;
 }
 
 void UpgradeShop::ReadIndices() {

@@ -7,8 +7,8 @@
 //
 // Created in the start-up scene and kept across scene loads; a second shop destroys its object.
 // Its tables are content until RemoteConfigLoader::Init calls OverrideValues (through
-// BattleHooks::overrideUpgradeValues); it fills BattleHooks::castleHealth, fireRate and
-// weaponDamage.
+// BattleHooks::overrideUpgradeValues); it fills BattleHooks::castleHealth, fireRate,
+// weaponDamage and upgradeIndex (the level-end report's indices).
 //
 // Every look-up is clamped: an index beyond a (remotely shrunk) table, or a value table shorter
 // than its prices, reads the last entry; an empty value table reads the fresh save's default.
@@ -70,6 +70,8 @@ class UpgradeShop : public SingletonMB<UpgradeShop> {
   int GetFireRatePrice() const;
   // The next price in decimal, or "Max" at the end of the line (and for an unknown category).
   std::string GetPrice(IncrementalCategory category) const;
+  // The line's index; the fire-rate line's for any other value.
+  int IndexOf(IncrementalCategory category) const;
   // "Lvl. " + (index + 1), or "Not Found".
   std::string GetLevel(IncrementalCategory category) const;
 
@@ -90,7 +92,6 @@ class UpgradeShop : public SingletonMB<UpgradeShop> {
     const char* banner;
   };
   Line LineOf(IncrementalCategory category);
-  int IndexOf(IncrementalCategory category) const;  // the fire-rate line's for any other value
   const std::vector<int>& PricesOf(IncrementalCategory category) const;
   bool Buy(IncrementalCategory category, bool forced);
   void UpdateUi();

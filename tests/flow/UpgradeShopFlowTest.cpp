@@ -59,3 +59,24 @@ TEST_F(FlowTest, ALevelMapBuyWaitsForTheNextBattle) {
   EXPECT_FLOAT_EQ(gun->fireRate, 1.0f / 3.0f);
   EXPECT_EQ(eng::Store().GetInt("WeaponFirerateIndex"), 1);
 }
+
+TEST_F(FlowTest, TheLevelEndReportCarriesTheShopsIndices) {
+  eng::Store().SetInt("CastleHealthIndex", 4);
+  eng::Store().SetInt("WeaponDamageIndex", 2);
+  eng::Store().SetInt("WeaponFirerateIndex", 7);
+  GameManager* gm = StartBattle();
+  ASSERT_NE(gm, nullptr);
+  Frames(3);
+  gm->OnGameWin();
+  const nlohmann::ordered_json* report = nullptr;
+  for (int i = 0; i < 300 && !report; ++i) {
+    Frames(1);
+    for (const auto& call : eng::Pallimor::Calls())
+      if (call["op"] == "OnGameFinished") report = &call;
+  }
+  ASSERT_NE(report, nullptr);
+  const auto& properties = (*report)["args"]["eventProperties"];
+  EXPECT_EQ(properties["FireRate"], "7");
+  EXPECT_EQ(properties["Damage"], "2");
+  EXPECT_EQ(properties["Health"], "4");
+}
