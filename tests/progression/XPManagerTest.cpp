@@ -36,8 +36,9 @@ class XPManagerTest : public ::testing::Test {
     auto* manager = eng::CreateGameObject(name)->AddComponent<XPManager>();
     manager->Config.SetLevelXP(std::move(thresholds));
     manager->Config.Load();
+    // Owned by the manager: a manager that destroys itself hears nothing.
     CardEvents::OnXPChanged.Subscribe(
-        nullptr,
+        manager,
         [this, manager](int amount) {
           events.push_back(std::string("XP ")
                                .append(std::to_string(amount))
@@ -46,7 +47,7 @@ class XPManagerTest : public ::testing::Test {
         },
         &kKey);
     CardEvents::OnLevelUp.Subscribe(
-        nullptr,
+        manager,
         [this, manager] {
           events.push_back(std::string("LevelUp at level ").append(std::to_string(manager->CurrentLevel())));
         },
