@@ -12,6 +12,8 @@
 
 #include "cards/CardContent.h"
 #include "cards/DeckManager.h"
+#include "chests/ChestsContent.h"
+#include "chests/ChestsManager.h"
 #include "core/GameManager.h"
 #include "core/InGameEditor.h"
 #include "core/LevelMapController.h"
@@ -61,6 +63,13 @@ void BuildStartup(eng::Scene&) {
   // The deck lives for the run; it loads the saved deck from the card content as it wakes.
   auto* deck = eng::CreateGameObject("DeckManager")->AddComponent<DeckManager>();
   deck->Config = std::make_shared<DeckGlobalConfig>(cards::LoadCards());
+  // The chests live for the run too, woken after the deck (whose Awake fills the cards' collect
+  // hook). Their item pool names cards by ID, resolved through the deck's look-ups, so those are
+  // built here first; the deck's own Load builds them again from the same cards.
+  deck->Config->Load();
+  auto* chestsManager = eng::CreateGameObject("ChestsManager")->AddComponent<ChestsManager>();
+  chestsManager->Config =
+      std::make_shared<ChestsGlobalConfig>(chests::LoadChests(cards::ItemLookupFor(*deck->Config)));
   BuildLevels();
 }
 

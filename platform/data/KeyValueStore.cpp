@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include "platform/base/Contain.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 #include "platform/base/Trace.h"
@@ -505,6 +506,7 @@ void KeyValueStore::Close() {
   values_.clear();
   ClearDirty();
   clear_all_ = false;
+  heldSave_ = false;
 }
 
 std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t fallback) const {
@@ -610,7 +612,20 @@ bool KeyValueStore::Flush(std::string& error) {
   return !failed(Run(c.commit.get()));
 }
 
+KeyValueStore::SaveHold::SaveHold(KeyValueStore& store) : store_(store) { ++store_.holds_; }
+
+KeyValueStore::SaveHold::~SaveHold() {
+  if (--store_.holds_ > 0 || !store_.heldSave_) return;
+  store_.heldSave_ = false;
+  // A destructor must not throw; Save logs its own failures and keeps the changes pending.
+  Contain([] { return "The store's held save"; }, [this] { store_.Save(); });
+}
+
 bool KeyValueStore::Save() {
+  if (holds_ > 0) {
+    heldSave_ = true;
+    return true;
+  }
   TraceOp("flush");
   if (!HasUnsavedChanges()) return true;
   if (conn_) {

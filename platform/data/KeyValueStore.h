@@ -32,6 +32,10 @@
 //   ever deletes a save file.
 // - Nothing here throws or stops the game: a failed Save logs an error and keeps the changes for
 //   the next Save; a folder that cannot be opened leaves a working store that saves nothing.
+// - A SaveHold makes several changes land in one transaction: while one lives, Save() writes
+//   nothing and returns true, and when the last hold ends the store saves once if a Save was
+//   asked for meanwhile. A caller that changes keys which flush on their own (the coins) holds
+//   the saves around the whole change and asks for one Save at its end.
 // - One thread only.
 #include <cstdint>
 #include <filesystem>
@@ -94,6 +98,20 @@ class KeyValueStore {
   bool Save();
   bool HasUnsavedChanges() const { return clear_all_ || dirtyCount_ > 0; }
 
+  // Holds back Save() until it ends (see the rules above). Holds nest.
+  class SaveHold {
+   public:
+    explicit SaveHold(KeyValueStore& store);
+    ~SaveHold();  // the held Save, if one was asked for and this is the last hold
+    SaveHold(const SaveHold&) = delete;
+    SaveHold& operator=(const SaveHold&) = delete;
+
+   private:
+    KeyValueStore& store_;
+  };
+  // True while a SaveHold lives.
+  bool IsSaveHeld() const { return holds_ > 0; }
+
   // Every readable entry, sorted by key (stored values of an unreadable kind are left out).
   std::vector<std::pair<std::string, Value>> Entries() const;
 
@@ -128,6 +146,8 @@ class KeyValueStore {
   std::vector<std::string> dirty_;
   std::size_t dirtyCount_ = 0;
   bool clear_all_ = false;  // DeleteAll since the last Save
+  int holds_ = 0;           // live SaveHolds
+  bool heldSave_ = false;   // a Save was asked for while held
 };
 
 // The process's store (starts empty, in memory). ResetStatics() closes it without saving.

@@ -93,6 +93,12 @@ std::vector<std::string> CheckChests(const fs::path& assets) {
           "{}: _configs[{}]: chest ID \"{}\" is given twice (first at _configs[{}]); lookups use the "
           "later kind",
           kChests, i, id, it->second));
+    // Generated loot needs a budget of one distinct card at least.
+    const json& loot = kind.value("ForcedLoot", json::array());
+    if (const json& n = kind.value("DifferentItemCount", json(0));
+        (!loot.is_array() || loot.empty()) && n.is_number_integer() && n.get<int>() < 1)
+      add(fmt::format("{}: _configs[{}]: DifferentItemCount {} allows no distinct card; at least 1", kChests,
+                      i, n.get<int>()));
     const json& forced = kind.value("ForcedRarities", json::array());
     float share = 0.0f;
     bool fractions = true;

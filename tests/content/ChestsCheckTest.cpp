@@ -34,7 +34,9 @@ class ChestsCheckTest : public TempAssetsTest {
 json Chests() {
   return json::parse(R"({
     "GoldConfig": {"ID": "Gold"},
-    "_configs": [{"ID": "Wood", "ForcedRarities": [{"Rarity": "Rare", "percent": 0.5}]}, {"ID": "Free"}],
+    "_configs": [{"ID": "Wood", "duration": 5, "DifferentItemCount": 2,
+                  "ForcedRarities": [{"Rarity": "Rare", "percent": 0.5}]},
+                 {"ID": "Free", "DifferentItemCount": 1}],
     "_defaultChest": "Wood", "_freeChest": "Free",
     "_chestCycleIDs": ["Wood", "Free"], "_chestTutorialCycle": ["Wood"],
     "_LootableConfigs": ["Card_Common", "Card_Rare"]})");
@@ -69,7 +71,7 @@ TEST_F(ChestsCheckTest, EachBrokenRuleIsNamed) {
       {"chests/chests.json: _freeChest: no chest kind \"\"", [](json& c, json&) { c.erase("_freeChest"); }},
       {"chests/chests.json: _configs[2]: chest ID \"Wood\" is given twice (first at _configs[0])",
        [](json& c, json&) {
-         c["_configs"].push_back({{"ID", "Wood"}});
+         c["_configs"].push_back({{"ID", "Wood"}, {"DifferentItemCount", 1}});
        }},
       {"chests/chests.json: _configs[0].ForcedRarities[1]: percent 1.5 is a fraction",
        [](json& c, json&) {
@@ -83,6 +85,8 @@ TEST_F(ChestsCheckTest, EachBrokenRuleIsNamed) {
        [](json& c, json&) { c["_LootableConfigs"].push_back("Card_Rare"); }},
       {"chests/chests.json: _LootableConfigs[2]: no item \"Card_Epic\"",
        [](json& c, json&) { c["_LootableConfigs"].push_back("Card_Epic"); }},
+      {"chests/chests.json: _configs[1]: DifferentItemCount 0 allows no distinct card",
+       [](json& c, json&) { c["_configs"][1]["DifferentItemCount"] = 0; }},
       {"chests/chests.json: GoldConfig: ID \"Card_Rare\" is also a card's",
        [](json& c, json&) { c["GoldConfig"]["ID"] = "Card_Rare"; }},
       {"chests/chests.json: _configs[1]: the chest kind has no \"ID\"",

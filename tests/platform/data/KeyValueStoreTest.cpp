@@ -486,3 +486,44 @@ TEST_F(KeyValueStoreTest, KilledWriterLeavesSoundSave) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a second store sees of the folder: the saved values only (it opens read-only).
+int SavedInt(const fs::path& folder, const char* key) {
+  KeyValueStore reader;
+  Capture quiet;  // the folder is locked: the reader logs that it writes nothing
+  reader.Open(folder);
+  return reader.GetInt(key, -1);
+}
+
+TEST_F(KeyValueStoreTest, ASaveHoldMakesTheSavesInsideItOne) {
+  KeyValueStore store;
+  ASSERT_TRUE(store.Open(dir_));
+  {
+    KeyValueStore::SaveHold outer(store);
+    store.SetInt("Coins", 5);
+    EXPECT_TRUE(store.Save());
+    {
+      KeyValueStore::SaveHold inner(store);
+      store.SetInt("Slot", 1);
+      store.Save();
+    }
+    EXPECT_TRUE(store.IsSaveHeld());
+    EXPECT_EQ(SavedInt(dir_, "Coins"), -1);  // nothing written while held, not even by the inner end
+    EXPECT_EQ(SavedInt(dir_, "Slot"), -1);
+  }
+  EXPECT_FALSE(store.IsSaveHeld());
+  EXPECT_FALSE(store.HasUnsavedChanges());
+  EXPECT_EQ(SavedInt(dir_, "Coins"), 5);
+  EXPECT_EQ(SavedInt(dir_, "Slot"), 1);
+
+  {  // a hold in which nobody asks for a Save saves nothing at its end
+    KeyValueStore::SaveHold hold(store);
+    store.SetInt("Coins", 6);
+  }
+  EXPECT_TRUE(store.HasUnsavedChanges());
+  EXPECT_EQ(SavedInt(dir_, "Coins"), 5);
+}
+
+}  // namespace
