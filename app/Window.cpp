@@ -173,7 +173,11 @@ int RunWindow(const WindowRunOptions& options) {
         }
       }
     }
-    if (crowd && options.stats) std::cout << "units walking at the end: " << crowd->alive() << '\n';
+    if (options.stats) {
+      if (crowd) std::cout << "units walking at the end: " << crowd->alive() << '\n';
+      std::cout << "last frame: " << scene->lastInstances() << " shapes in " << scene->lastDrawCalls()
+                << " draw calls\n";
+    }
     // Closing the window is the application's quit: the notification, then the store's flush.
     session.Finish();
     return session.status();
