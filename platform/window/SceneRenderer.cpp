@@ -99,6 +99,11 @@ void main() {
 }
 )";
 
+// GL takes an offset into the bound buffer in a pointer.
+const void* BufferOffset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
 unsigned Compile(GLenum type, const char* source, std::string& error) {
   const unsigned shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
@@ -215,21 +220,21 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+                          BufferOffset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+                          BufferOffset(offsetof(MeshVertex, normal)));
     glBindBuffer(GL_ARRAY_BUFFER, r->instanceBuffer_);
     for (int column = 0; column < 4; ++column) {
       const unsigned at = static_cast<unsigned>(2 + column);
       glEnableVertexAttribArray(at);
       glVertexAttribPointer(at, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(glm::vec4) * column));
+                            BufferOffset(offsetof(Instance, model) + sizeof(glm::vec4) * column));
       glVertexAttribDivisor(at, 1);
     }
     glEnableVertexAttribArray(6);
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(offsetof(Instance, colour)));
+                          BufferOffset(offsetof(Instance, colour)));
     glVertexAttribDivisor(6, 1);
   }
   glBindVertexArray(0);
