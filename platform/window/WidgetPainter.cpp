@@ -54,16 +54,32 @@ ImU32 Dim(ImU32 colour) {
   return (shaded & ~IM_COL32_A_MASK) | alpha << IM_COL32_A_SHIFT;
 }
 
+// Calls f on each live component of the object that is a T, without building a list (the
+// painter runs every frame).
+template <class T, class F>
+void Each(const GameObject& go, F&& f) {
+  for (const auto& c : go.components())
+    if (c->Alive())
+      if (auto* t = dynamic_cast<const T*>(c.get())) f(*t);
+}
+
+template <class T, class P>
+bool Any(const GameObject& go, P&& p) {
+  bool found = false;
+  Each<T>(go, [&](const T& t) { found = found || p(t); });
+  return found;
+}
+
 // Drawn dimmed: the graphic belongs to a control that takes no press now (its own object's
 // graphics, or the control's targetGraphic on the object or its parent).
 bool Dimmed(const ui::Graphic& g, const GameObject& go) {
-  for (const ui::Selectable* s : go.GetComponents<ui::Selectable>())
-    if (s->enabled() && !s->IsInteractable() && (!s->targetGraphic || s->targetGraphic.Get() == &g))
-      return true;
-  if (const GameObject* parent = go.parent())
-    for (const ui::Selectable* s : parent->GetComponents<ui::Selectable>())
-      if (s->enabled() && !s->IsInteractable() && s->targetGraphic.Get() == &g) return true;
-  return false;
+  const bool own = Any<ui::Selectable>(go, [&g](const ui::Selectable& s) {
+    return s.enabled() && !s.IsInteractable() && (!s.targetGraphic || s.targetGraphic.Get() == &g);
+  });
+  const GameObject* parent = go.parent();
+  return own || (parent && Any<ui::Selectable>(*parent, [&g](const ui::Selectable& s) {
+                   return s.enabled() && !s.IsInteractable() && s.targetGraphic.Get() == &g;
+                 }));
 }
 
 // A pie of the rectangle, clockwise from the top centre over `fill` of a turn, as plain
@@ -132,11 +148,8 @@ class HoleFinder final : public ui::WidgetVisitor {
  public:
   HoleFinder(const Mapping& map, std::vector<Hole>& holes) : map_(map), holes_(holes) {}
   bool Enter(GameObject& go, const GroupState&, ui::Canvas& root) override {
-    for (const Image* image : go.GetComponents<Image>())
-      if (image->enabled() && image->maskMode == Image::MaskMode::Hole) {
-        holes_.push_back({&root, map_.Of(ui::WorldRectOf(&go))});
-        break;
-      }
+    if (Any<Image>(go, [](const Image& i) { return i.enabled() && i.maskMode == Image::MaskMode::Hole; }))
+      holes_.push_back({&root, map_.Of(ui::WorldRectOf(&go))});
     return true;
   }
 
@@ -157,23 +170,25 @@ class Painter final : public ui::WidgetVisitor {
     if (!std::isfinite(r.Min.x) || !std::isfinite(r.Min.y) || !std::isfinite(r.Max.x) ||
         !std::isfinite(r.Max.y))
       return true;
-    for (const ui::Graphic* g : go.GetComponents<ui::Graphic>()) {
-      if (!g->enabled()) continue;
-      ImU32 colour = ToU32(g->color, state.alpha);
-      if (Dimmed(*g, go)) colour = Dim(colour);
-      if (!Visible(colour)) continue;
-      if (const auto* image = dynamic_cast<const Image*>(g)) {
+    Each<ui::Graphic>(go, [&](const ui::Graphic& g) {
+      if (!g.enabled()) return;
+      ImU32 colour = ToU32(g.color, state.alpha);
+      if (Dimmed(g, go)) colour = Dim(colour);
+      if (!Visible(colour)) return;
+      if (const auto* image = dynamic_cast<const Image*>(&g)) {
         DrawImage(*image, r, colour, root);
-      } else if (const auto* text = dynamic_cast<const ui::Text*>(g)) {
+      } else if (const auto* text = dynamic_cast<const ui::Text*>(&g)) {
         DrawText(*text, r, colour);
       } else {
         list_.AddRectFilled(r.Min, r.Max, colour, Rounding(r));
       }
-    }
-    for (const ui::Toggle* toggle : go.GetComponents<ui::Toggle>())
-      if (toggle->enabled()) DrawToggle(*toggle, r, state.alpha);
-    for (const ui::Slider* slider : go.GetComponents<ui::Slider>())
-      if (slider->enabled()) DrawSlider(*slider, go, r, state.alpha);
+    });
+    Each<ui::Toggle>(go, [&](const ui::Toggle& t) {
+      if (t.enabled()) DrawToggle(t, r, state.alpha);
+    });
+    Each<ui::Slider>(go, [&](const ui::Slider& s) {
+      if (s.enabled()) DrawSlider(s, go, r, state.alpha);
+    });
     return true;
   }
 
@@ -291,14 +306,14 @@ class Painter final : public ui::WidgetVisitor {
   }
 
   void DrawSlider(const ui::Slider& slider, GameObject& go, const ImRect& r, float alpha) {
-    bool ownGraphic = false;
-    for (const ui::Graphic* g : go.GetComponents<ui::Graphic>()) ownGraphic = ownGraphic || g->enabled();
+    const bool ownGraphic = Any<ui::Graphic>(go, [](const ui::Graphic& g) { return g.enabled(); });
     const float rounding = std::min(r.GetHeight(), r.GetWidth()) * 0.5f;
     if (!ownGraphic) list_.AddRectFilled(r.Min, r.Max, ToU32({0.0f, 0.0f, 0.0f, 0.5f}, alpha), rounding);
-    for (GameObject* child : go.children())
-      if (child->activeSelf())
-        for (const Image* image : child->GetComponents<Image>())
-          if (image->enabled() && image->fillMethod != Image::FillMethod::None) return;  // it shows the value
+    for (const GameObject* child : go.children())
+      if (child->activeSelf() && Any<Image>(*child, [](const Image& i) {
+            return i.enabled() && i.fillMethod != Image::FillMethod::None;
+          }))
+        return;  // that image shows the value
     const float v = slider.normalizedValue();
     if (!(v > 0.0f)) return;
     ImRect part = r;
