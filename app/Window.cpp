@@ -2,16 +2,19 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <vector>
 
+#include "app/TesterOverlay.h"
 #include "app/TopLevel.h"
 #include "platform/base/Time.h"
 #include "platform/base/Trace.h"
 #include "platform/engine/Engine.h"
+#include "platform/window/WidgetPainter.h"
 #include "platform/window/Window.h"
 
 namespace app {
@@ -95,7 +98,7 @@ int RunWindow(const WindowRunOptions& options) {
     return kExitNoWindow;
   }
   // sound: sound = eng::window::SoundDevice::Open(soundError);
-  // overlay: TesterOverlay overlay;
+  TesterOverlay overlay;
 
   std::vector<std::uint64_t> simTicks;
   std::vector<std::uint64_t> drawTicks;
@@ -114,8 +117,8 @@ int RunWindow(const WindowRunOptions& options) {
     glClearColor(0.55f, 0.70f, 0.85f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    // widgets: eng::window::PaintWidgets(*ImGui::GetBackgroundDrawList(), box);
-    // overlay: overlay.Draw();
+    eng::window::PaintWidgets(*ImGui::GetBackgroundDrawList(), box);
+    overlay.Draw();
     window->EndFrame();
   };
 
@@ -128,7 +131,7 @@ int RunWindow(const WindowRunOptions& options) {
     std::uint64_t deadline = SDL_GetPerformanceCounter();
     int frames = 0;
     while (window->PollEvents()) {
-      // overlay: if (window->KeyPressed("f1")) overlay.Toggle();
+      if (window->KeyPressed("f1")) overlay.Toggle();
       const std::int64_t units = options.fixedStep ? eng::Time::kHeadlessRealUnitsPerFrame : clock.Next();
       const std::uint64_t simStart = SDL_GetPerformanceCounter();
       const Session::StepResult step = session.Step(units);

@@ -208,9 +208,13 @@ class Painter final : public ui::WidgetVisitor {
       return;
     }
     const float fill = image.fillMethod == Image::FillMethod::None ? 1.0f : image.fillAmount();
-    if (!(fill > 0.0f)) return;
     const float rounding = Rounding(r);
-    if (fill >= 1.0f || icon == Icon::Ring) {
+    if (icon == Icon::Ring) {  // its track shows even when empty
+      DrawIcon(list_, icon, r.Min, r.Max, colour, rounding, fill);
+      return;
+    }
+    if (!(fill > 0.0f)) return;
+    if (fill >= 1.0f) {
       DrawIcon(list_, icon, r.Min, r.Max, colour, rounding, fill);
       return;
     }
