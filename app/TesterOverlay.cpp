@@ -45,7 +45,9 @@ constexpr StandInButton kStandIns[] = {
 void TesterOverlay::Draw() {
   if (visible) {
     ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(340, 420), ImGuiCond_FirstUseEver);
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowSize(ImVec2(std::min(360.0f, display.x * 0.9f), std::min(440.0f, display.y * 0.6f)),
+                             ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.88f);
     if (ImGui::Begin("Tester (F1)", &visible)) {
       ImGui::TextDisabled("Screens not built yet");
@@ -92,8 +94,16 @@ void TesterOverlay::Draw() {
             }
             ImGui::PopID();
           }
+          bool first = true;
           for (const eng::editor::Button* b : buttons) {
             if (b->group != group) continue;
+            // Buttons side by side while they fit the window's width.
+            const ImGuiStyle& style = ImGui::GetStyle();
+            const float width = ImGui::CalcTextSize(b->label.c_str()).x + 2.0f * style.FramePadding.x;
+            if (!first && ImGui::GetItemRectMax().x + style.ItemSpacing.x + width <
+                              ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x)
+              ImGui::SameLine();
+            first = false;
             ImGui::PushID(b);
             if (ImGui::Button(b->label.c_str())) {
               pending_ = [path = PathOf(b->group, b->label), action = b->action] {
@@ -106,10 +116,8 @@ void TesterOverlay::Draw() {
               };
               pendingWhat_ = std::string("The editor button ").append(PathOf(b->group, b->label));
             }
-            ImGui::SameLine();
             ImGui::PopID();
           }
-          ImGui::NewLine();
         }
         ImGui::PopID();
       }

@@ -219,6 +219,16 @@ TEST_F(WidgetPainter, FillsDrawPartOfTheImage) {
   empty->fillMethod = Image::FillMethod::Horizontal;
   empty->SetFillAmount(0.0f);
   EXPECT_EQ(Count(Paint(1080, 2340), kRed32), 0);
+  // An empty gauge still shows its track; its arc grows with the fill.
+  empty->sprite = "PowerRing";
+  empty->fillMethod = Image::FillMethod::Radial360;
+  const ImU32 track = IM_COL32(255, 255, 255, 90);
+  ImDrawList& gauge = Paint(1080, 2340);
+  EXPECT_GT(Count(gauge, track), 0);
+  EXPECT_EQ(Count(gauge, kRed32), 0);
+  empty->SetFillAmount(0.5f);
+  const ImRect arc = Bounds(Paint(1080, 2340), kRed32);
+  EXPECT_GT(arc.Min.x, 535.0f);  // the right half of the ring, clockwise from the top
 }
 
 TEST_F(WidgetPainter, AnInvertedImageIsDrawnOutsideTheHolesOfItsCanvas) {
