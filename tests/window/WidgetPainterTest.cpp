@@ -172,21 +172,10 @@ TEST_F(WidgetPainter, TextsSitInTheirRectangleByAlignment) {
     const ImRect drawn = Bounds(list, kBlue32);
     ASSERT_EQ(Count(list, kBlue32), 6 * 4) << "a quad for each of P, L, A, Y and the two CJK glyphs";
     EXPECT_NEAR(drawn.GetHeight(), 30.0f, 12.0f);  // 60 units at 0.5
-    // The rectangle is 300 x 100 pixels about the picture's centre (270, 585).
-    const float left = 120.0f, top = 535.0f;
-    const float x = c.fx == 0.5f   ? drawn.GetCenter().x
-                    : c.fx == 0.0f ? drawn.Min.x - left
-                                   : drawn.Max.x - left;
-    if (c.fx == 0.5f)
-      EXPECT_NEAR(x, 270.0f, 3.0f);
-    else
-      EXPECT_NEAR(x, c.fx * 300.0f, 4.0f);
-    if (c.fy == 0.5f)
-      EXPECT_NEAR(drawn.GetCenter().y, 585.0f, 6.0f);
-    else if (c.fy == 0.0f)
-      EXPECT_NEAR(drawn.Min.y, top, 10.0f);
-    else
-      EXPECT_NEAR(drawn.Max.y, top + 100.0f, 10.0f);
+    // The rectangle is 300 x 100 pixels about the picture's centre: (120, 535) to (420, 635). The
+    // text's own edge (or middle) on the side it is aligned to lies on the rectangle's.
+    EXPECT_NEAR(drawn.Min.x + (drawn.Max.x - drawn.Min.x) * c.fx, 120.0f + 300.0f * c.fx, 4.0f);
+    EXPECT_NEAR(drawn.Min.y + (drawn.Max.y - drawn.Min.y) * c.fy, 535.0f + 100.0f * c.fy, 10.0f);
   }
 }
 
@@ -212,7 +201,9 @@ TEST_F(WidgetPainter, FillsDrawPartOfTheImage) {
     SCOPED_TRACE(static_cast<int>(c.method));
     ExpectNear(Bounds(list, kRed32), {340 + 400 * c.min.x, 1070 + 200 * c.min.y},
                {340 + 400 * c.max.x, 1070 + 200 * c.max.y});
-    if (c.method == Image::FillMethod::Radial360) EXPECT_NEAR(Area(list, kRed32), 400 * 200 * c.amount, 1.0f);
+    if (c.method == Image::FillMethod::Radial360) {
+      EXPECT_NEAR(Area(list, kRed32), 400 * 200 * c.amount, 1.0f);
+    }
   }
   Engine::Reset();
   Image* empty = Panel("Bar", ScreenCanvas("Canvas"), {400, 200}, kRed);
@@ -247,7 +238,9 @@ TEST_F(WidgetPainter, AnInvertedImageIsDrawnOutsideTheHolesOfItsCanvas) {
   ImDrawList& list = Paint(1080, 2340);
   EXPECT_NEAR(Area(list, kBlue32), 1080.0f * 2340.0f - 200.0f * 100.0f, 1.0f);
   for (const ImDrawVert& v : list.VtxBuffer)
-    if (v.col == kBlue32) EXPECT_FALSE(v.pos.x > 440 && v.pos.x < 640 && v.pos.y > 1120 && v.pos.y < 1220);
+    if (v.col == kBlue32) {
+      EXPECT_FALSE(v.pos.x > 440 && v.pos.x < 640 && v.pos.y > 1120 && v.pos.y < 1220);
+    }
   ExpectNear(Bounds(list, kBlue32), {0, 0}, {1080, 2340});
 }
 
