@@ -91,7 +91,7 @@ void ProcessPointer() {
     GameObject* target = ControlOf(widget);
     s.pressedWidget = widget;
     s.pressedControl = target && IsInteractable(target) ? target : nullptr;  // else swallowed
-    if (s.pressedControl)
+    if (target && s.pressedControl)
       for (PointerDownTrigger* t : target->GetComponents<PointerDownTrigger>())
         if (t->Alive() && t->enabled()) t->onPointerDown.Invoke(*t);
   }

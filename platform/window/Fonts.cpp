@@ -54,10 +54,9 @@ void AddFace(ImFontAtlas& atlas, const char* latin, const char* cjk, float pixel
   std::strncpy(config.Name, name, sizeof(config.Name) - 1);
   config.OversampleH = pixels >= 32.0f ? 1 : 2;
   config.OversampleV = 1;
-  ImFont* font = latin ? atlas.AddFontFromFileTTF(latin, pixels, &config, LatinRanges()) : nullptr;
-  if (!font) {
+  if (!latin || !atlas.AddFontFromFileTTF(latin, pixels, &config, LatinRanges())) {
     config.SizePixels = pixels;
-    font = atlas.AddFontDefault(&config);
+    atlas.AddFontDefault(&config);
   }
   if (cjk) {
     ImFontConfig merge;
