@@ -1,7 +1,6 @@
 #include "app/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -14,6 +13,8 @@
 #include "platform/base/Time.h"
 #include "platform/base/Trace.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/CameraRig.h"
+#include "platform/window/SceneRenderer.h"
 #include "platform/window/WidgetPainter.h"
 #include "platform/window/Window.h"
 
@@ -24,6 +25,7 @@ namespace {
 // the rest of the stall instead of catching up on it. In 1/60,000 s.
 constexpr std::int64_t kMaxFrameUnits = eng::Time::kRealUnitsPerSecond / 4;
 constexpr int kFramesPerSecond = 60;
+constexpr float kCameraBlendSeconds = 0.6f;  // real time
 
 // The machine's real clock turned into the engine's real-time units, with the remainder kept so
 // that the sum does not drift from the clock.
@@ -97,6 +99,11 @@ int RunWindow(const WindowRunOptions& options) {
     std::cerr << "castle: " << error << "; run castle --headless to play without a window\n";
     return kExitNoWindow;
   }
+  std::unique_ptr<eng::window::SceneRenderer> scene = eng::window::SceneRenderer::Create(error);
+  if (!scene) {
+    std::cerr << "castle: " << error << '\n';
+    return kExitNoWindow;
+  }
   // sound: sound = eng::window::SoundDevice::Open(soundError);
   TesterOverlay overlay;
 
@@ -112,11 +119,7 @@ int RunWindow(const WindowRunOptions& options) {
   auto draw = [&] {
     window->BeginFrame();
     const eng::window::Letterbox box = window->letterbox();
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(box.x, window->drawableHeight() - box.y - box.height, box.width, box.height);
-    glClearColor(0.55f, 0.70f, 0.85f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    scene->Draw(box, window->drawableWidth(), window->drawableHeight());
     eng::window::PaintWidgets(*ImGui::GetBackgroundDrawList(), box);
     overlay.Draw();
     window->EndFrame();
@@ -126,6 +129,8 @@ int RunWindow(const WindowRunOptions& options) {
     if (!session.Start()) return session.status();
     // The world's reset put the screen back to its default size.
     window->ApplyScreenSize();
+    // Camera changes blend in the window, so the world-space widgets and the view move together.
+    eng::CameraRig::SetBlendSeconds(kCameraBlendSeconds);
     RealClock clock;
     const std::uint64_t period = SDL_GetPerformanceFrequency() / kFramesPerSecond;
     std::uint64_t deadline = SDL_GetPerformanceCounter();
