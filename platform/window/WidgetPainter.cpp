@@ -160,9 +160,8 @@ class HoleFinder final : public ui::WidgetVisitor {
 
 class Painter final : public ui::WidgetVisitor {
  public:
-  Painter(ImDrawList& list, const Mapping& map, const Letterbox& box, const std::vector<Hole>& holes,
-          std::vector<ImRect>& scratch)
-      : list_(list), map_(map), box_(box), holes_(holes), canvasHoles_(scratch) {}
+  Painter(ImDrawList& list, const Mapping& map, const std::vector<Hole>& holes, std::vector<ImRect>& scratch)
+      : list_(list), map_(map), holes_(holes), canvasHoles_(scratch) {}
 
   bool Enter(GameObject& go, const GroupState& state, ui::Canvas& root) override {
     if (!(state.alpha > 0.0f)) return true;  // a child may ignore its parents' groups
@@ -194,7 +193,7 @@ class Painter final : public ui::WidgetVisitor {
 
  private:
   float Rounding(const ImRect& r) const {
-    if (r.GetWidth() >= static_cast<float>(box_.width) - 0.5f) return 0.0f;  // full-width bars and backdrops
+    if (r.GetWidth() >= map_.sx * Screen::kCanvasWidth - 0.5f) return 0.0f;  // full-width bars and backdrops
     return std::min(0.2f * std::min(r.GetWidth(), r.GetHeight()), kCornerUnits * map_.sx);
   }
 
@@ -343,7 +342,6 @@ class Painter final : public ui::WidgetVisitor {
 
   ImDrawList& list_;
   const Mapping& map_;
-  const Letterbox& box_;
   const std::vector<Hole>& holes_;
   std::vector<ImRect>& canvasHoles_;
 };
@@ -355,20 +353,26 @@ void PaintWidgets(ImDrawList& list, const Letterbox& box) {
   static std::vector<Hole> holes;
   static std::vector<ImRect> canvasHoles;
   const glm::vec2 canvas = Screen::canvasSize();
+  // Draw lists are in ImGui's points; the letterbox is in drawable pixels (more of them than
+  // points on a high-density display).
+  ImVec2 perPixel(1.0f, 1.0f);
+  if (ImGui::GetCurrentContext()) {
+    const ImVec2 scale = ImGui::GetIO().DisplayFramebufferScale;
+    if (scale.x > 0.0f && scale.y > 0.0f) perPixel = ImVec2(1.0f / scale.x, 1.0f / scale.y);
+  }
   Mapping map;
-  map.left = static_cast<float>(box.x);
-  map.bottom = static_cast<float>(box.y + box.height);
-  map.sx = static_cast<float>(box.width) / canvas.x;
-  map.sy = static_cast<float>(box.height) / canvas.y;
+  map.left = static_cast<float>(box.x) * perPixel.x;
+  map.bottom = static_cast<float>(box.y + box.height) * perPixel.y;
+  map.sx = static_cast<float>(box.width) * perPixel.x / canvas.x;
+  map.sy = static_cast<float>(box.height) * perPixel.y / canvas.y;
 
   holes.clear();
   HoleFinder finder(map, holes);
   ui::WalkWidgets(finder);
 
-  list.PushClipRect(ImVec2(static_cast<float>(box.x), static_cast<float>(box.y)),
-                    ImVec2(static_cast<float>(box.x + box.width), static_cast<float>(box.y + box.height)),
-                    true);
-  Painter painter(list, map, box, holes, canvasHoles);
+  const ImVec2 min(map.left, static_cast<float>(box.y) * perPixel.y);
+  list.PushClipRect(min, ImVec2(min.x + static_cast<float>(box.width) * perPixel.x, map.bottom), true);
+  Painter painter(list, map, holes, canvasHoles);
   ui::WalkWidgets(painter);
   list.PopClipRect();
 }

@@ -60,6 +60,7 @@ class WidgetPainter : public EngineTest {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
     io.DeltaTime = 1.0f / 60.0f;
+    io.DisplayFramebufferScale = framebufferScale;
     ImGui::NewFrame();
     framed_ = true;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
@@ -109,6 +110,7 @@ class WidgetPainter : public EngineTest {
   }
 
   Letterbox box;
+  ImVec2 framebufferScale{1.0f, 1.0f};  // drawable pixels per ImGui point
   static inline bool fontsFound = false;
 
  private:
@@ -152,6 +154,9 @@ TEST_F(WidgetPainter, AWidgetLandsWhereItsCanvasRectangleIsInAnyWindow) {
         EXPECT_EQ(cmd.ClipRect.z, origin.x + static_cast<float>(box.width));
       }
   }
+  // On a high-density display the draw list is in points: half as many as pixels here.
+  framebufferScale = ImVec2(2.0f, 2.0f);
+  ExpectNear(Bounds(Paint(1080, 2340), kRed32), {50, 25}, {150, 75});
 }
 
 TEST_F(WidgetPainter, TextsSitInTheirRectangleByAlignment) {
