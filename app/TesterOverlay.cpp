@@ -74,12 +74,13 @@ void TesterOverlay::Draw() {
           for (const eng::editor::Entry* e : entries) {
             if (e->group != group) continue;
             ImGui::PushID(e);
-            int value = e->get ? e->get() : 0;
+            const int current = e->get ? e->get() : 0;
+            int value = current;
             if (!e->set) {
               ImGui::Text("%s: %d", e->name.c_str(), value);
             } else if (ImGui::InputInt(e->name.c_str(), &value, 1, 100,
-                                       ImGuiInputTextFlags_EnterReturnsTrue) ||
-                       ImGui::IsItemDeactivatedAfterEdit()) {
+                                       ImGuiInputTextFlags_EnterReturnsTrue) &&
+                       value != current) {
               // The entry's own functions, copied: the registry may change before the action runs.
               pending_ = [path = PathOf(e->group, e->name), set = e->set, get = e->get, value] {
                 set(value);
