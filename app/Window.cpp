@@ -1,6 +1,7 @@
 #include "app/Window.h"
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -9,12 +10,14 @@
 #include <vector>
 
 #include "app/Crowd.h"
+#include "app/TesterOverlay.h"
 #include "app/TopLevel.h"
 #include "platform/base/Time.h"
 #include "platform/base/Trace.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/CameraRig.h"
 #include "platform/window/SceneRenderer.h"
+#include "platform/window/WidgetPainter.h"
 #include "platform/window/Window.h"
 
 namespace app {
@@ -104,7 +107,7 @@ int RunWindow(const WindowRunOptions& options) {
     return kExitNoWindow;
   }
   // sound: sound = eng::window::SoundDevice::Open(soundError);
-  // overlay: TesterOverlay overlay;
+  TesterOverlay overlay;
 
   std::vector<std::uint64_t> simTicks;
   std::vector<std::uint64_t> drawTicks;
@@ -121,8 +124,8 @@ int RunWindow(const WindowRunOptions& options) {
     window->BeginFrame();
     const eng::window::Letterbox box = window->letterbox();
     scene->Draw(box, window->drawableWidth(), window->drawableHeight());
-    // widgets: eng::window::PaintWidgets(*ImGui::GetBackgroundDrawList(), box);
-    // overlay: overlay.Draw();
+    eng::window::PaintWidgets(*ImGui::GetBackgroundDrawList(), box);
+    overlay.Draw();
     window->EndFrame();
   };
 
@@ -137,7 +140,7 @@ int RunWindow(const WindowRunOptions& options) {
     std::uint64_t deadline = SDL_GetPerformanceCounter();
     int frames = 0;
     while (window->PollEvents()) {
-      // overlay: if (window->KeyPressed("f1")) overlay.Toggle();
+      if (window->KeyPressed("f1")) overlay.Toggle();
       const std::int64_t units = options.fixedStep ? eng::Time::kHeadlessRealUnitsPerFrame : clock.Next();
       const std::uint64_t simStart = SDL_GetPerformanceCounter();
       const Session::StepResult step = session.Step(units);

@@ -18,6 +18,7 @@
 #include "platform/base/Log.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/Driver.h"
+#include "platform/window/Fonts.h"
 
 namespace eng::window {
 namespace {
@@ -115,6 +116,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the overlay's layout is not saved between runs
   ImGui::StyleColorsDark();
+  LoadFonts();  // before the first frame, when the back end builds the atlas's texture
   w->imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
   w->imguiGl_ = ImGui_ImplOpenGL3_Init("#version 330 core");
   if (!w->imguiSdl_ || !w->imguiGl_) {

@@ -82,8 +82,14 @@ TEST(WindowSmoke, AutoplayPlaysTenSecondsOfABattleOnScreen) {
   EXPECT_TRUE(record["flags"]["IsGameStart"].get<bool>()) << state;
   EXPECT_GE(record["wave"]["current"].get<int>(), 1) << state;
 
-  // widgets: once the widget painter draws the HUD, the pixel at the play button's centre has
-  // the button's colour (the check comes with the painter).
+  // The HUD is drawn over the scene: at the start the level bar (560 x 44 canvas units, 90 below
+  // the top, centred; nothing filled yet) shows its panel colour, 0.08 0.1 0.16 at alpha 0.75,
+  // over the sky (0.62 0.78 0.92). The canvas is 1080 units on 216 pixels: 5 units a pixel.
+  const std::uint32_t bar = start.At(540 / 5, 90 / 5);
+  const int expected[3] = {55, 69, 90};
+  const int got[3] = {static_cast<int>(bar >> 16), static_cast<int>((bar >> 8) & 0xff),
+                      static_cast<int>(bar & 0xff)};
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], expected[c], 4) << "channel " << c << " of the level bar";
 }
 
 }  // namespace
