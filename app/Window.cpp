@@ -12,6 +12,7 @@
 #include "app/Crowd.h"
 #include "app/TesterOverlay.h"
 #include "app/TopLevel.h"
+#include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/base/Trace.h"
 #include "platform/engine/Engine.h"
@@ -116,6 +117,7 @@ int RunWindow(const WindowRunOptions& options) {
     drawTicks.reserve(1 << 16);
   }
   int shotsFailed = 0;
+  bool screenshotTaken = false;
   std::optional<Crowd> crowd;
   if (options.crowd > 0) crowd.emplace(options.crowd);
 
@@ -157,7 +159,10 @@ int RunWindow(const WindowRunOptions& options) {
       ++frames;
       draw();
       const bool last = options.frames > 0 && frames >= options.frames;
-      if (last && !options.screenshot.empty() && !window->SaveScreenshot(options.screenshot)) ++shotsFailed;
+      if (last && !options.screenshot.empty()) {
+        screenshotTaken = true;
+        if (!window->SaveScreenshot(options.screenshot)) ++shotsFailed;
+      }
       window->Swap();
       if (options.stats && (!crowd || crowd->measuring())) {
         const std::uint64_t end = SDL_GetPerformanceCounter();
@@ -180,6 +185,13 @@ int RunWindow(const WindowRunOptions& options) {
       if (crowd) std::cout << "units walking at the end: " << crowd->alive() << '\n';
       std::cout << "last frame: " << scene->lastInstances() << " shapes in " << scene->lastDrawCalls()
                 << " draw calls\n";
+    }
+    if (!options.screenshot.empty() && !screenshotTaken) {
+      eng::log::Warning(std::string("The run ended before frame ")
+                            .append(std::to_string(options.frames))
+                            .append("; no screenshot ")
+                            .append(options.screenshot));
+      ++shotsFailed;
     }
     // Closing the window is the application's quit: the notification, then the store's flush.
     session.Finish();

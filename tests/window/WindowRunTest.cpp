@@ -50,6 +50,15 @@ TEST(WindowRun, ShotsAndTheLastFrameArePictures) {
                                  "' --fixed-step --window-size 200x390 --frames 12" + " --screenshot '" +
                                  (dir / "last.png").string() + "'");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  // A run that ends before the frame of its screenshot says so and fails.
+  const std::string early = driver.WriteFile("early.txt", "frames 3\nquit\n");
+  const Outcome short_ = driver.Run("--save '" + driver.SaveDir().string() + "' --script '" + early +
+                                    "' --fixed-step --window-size 200x390 --frames 12 --screenshot '" +
+                                    (dir / "never.png").string() + "'");
+  EXPECT_EQ(short_.exitCode, 5);
+  EXPECT_NE(short_.stderrText.find("The run ended before frame 12; no screenshot"), std::string::npos)
+      << short_.stderrText;
+  EXPECT_FALSE(std::filesystem::exists(dir / "never.png"));
   // 200 x 390 points: 180 x 390 of picture, bands of 10 either side.
   for (const char* name : {"mid.png", "last.png"}) {
     const Picture p = Load((dir / name).string());
