@@ -1,6 +1,7 @@
 #include "app/Window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -112,9 +113,12 @@ int RunWindow(const WindowRunOptions& options) {
 
   std::vector<std::uint64_t> simTicks;
   std::vector<std::uint64_t> drawTicks;
+  std::vector<std::uint64_t> sceneTicks;
+  std::uint64_t sceneEnd = 0;
   if (options.stats) {
     simTicks.reserve(1 << 16);
     drawTicks.reserve(1 << 16);
+    sceneTicks.reserve(1 << 16);
   }
   int shotsFailed = 0;
   bool screenshotTaken = false;
@@ -126,6 +130,11 @@ int RunWindow(const WindowRunOptions& options) {
     window->BeginFrame();
     const eng::window::Letterbox box = window->letterbox();
     scene->Draw(box, window->drawableWidth(), window->drawableHeight());
+    if (options.stats) {
+      // Measured, the 3-D drawing is waited for, so its share is its own.
+      glFinish();
+      sceneEnd = SDL_GetPerformanceCounter();
+    }
     eng::window::PaintWidgets(*ImGui::GetBackgroundDrawList(), box);
     overlay.Draw();
     window->EndFrame();
@@ -168,6 +177,7 @@ int RunWindow(const WindowRunOptions& options) {
         const std::uint64_t end = SDL_GetPerformanceCounter();
         simTicks.push_back(drawStart - simStart);
         drawTicks.push_back(end - drawStart);
+        sceneTicks.push_back(sceneEnd - drawStart);
       }
       if (last) break;
       if (!options.fixedStep) {
@@ -200,6 +210,7 @@ int RunWindow(const WindowRunOptions& options) {
   if (options.stats) {
     PrintStats("simulation", simTicks);
     PrintStats("drawing", drawTicks);
+    PrintStats("of which the 3-D scene", sceneTicks);
   }
   const int end = session.End(status);
   if (end == kExitOk && shotsFailed > 0) return kExitFailed;
