@@ -3,14 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "app/StandIns.h"
 #include "battle/Target.h"
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
-#include "core/LevelMapController.h"
 #include "core/RemoteConfigLoader.h"
 #include "core/UIEvents.h"
 #include "levels/WaveTarget.h"
-#include "platform/base/Trace.h"
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/Driver.h"
@@ -18,7 +17,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Joystick.h"
@@ -104,14 +102,6 @@ Autoplay::~Autoplay() {
   GameEvents::OnGameWin.Unsubscribe(nullptr, &kWinKey);
   GameEvents::OnGameLost.Unsubscribe(nullptr, &kLostKey);
   UIEvents::OnMainMenuShow.Unsubscribe(nullptr, &kMenuKey);
-}
-
-void Autoplay::Call(const char* name) {
-  if (eng::trace::Enabled()) {
-    auto r = eng::trace::Begin("autoplay");
-    r["call"] = name;
-    eng::trace::Write(r);
-  }
 }
 
 void Autoplay::BeforeFrame() {
@@ -210,27 +200,13 @@ void Autoplay::AfterFrame() {
   pending_ = Pending::None;
   switch (pending) {
     case Pending::NextLevel:
-      if (GameManager* battle = GameManager::Instance()) {
-        Call("OnNextClick");
-        battle->OnNextClick();
-      }
+      TakeStandIn(StandIn::NextLevel, "autoplay");
       break;
     case Pending::Retry:
-      if (LevelMapController* map = LevelMapController::Instance();
-          map && RemoteConfigLoader::IsLevelMapMode()) {
-        Call("ReturnToLevelmap");
-        map->ReturnToLevelmap();
-      } else if (GameManager* battle = GameManager::Instance()) {
-        Call("OnRestart");
-        battle->OnRestart();
-      }
+      TakeStandIn(StandIn::Retry, "autoplay");
       break;
     case Pending::LaunchFromMap:
-      if (LevelMapController* map = LevelMapController::Instance();
-          map && !eng::SceneManager::GetSceneByName("GamePlay")) {
-        Call("LoadLevel");
-        map->LoadLevel();
-      }
+      TakeStandIn(StandIn::LaunchFromMap, "autoplay");
       break;
     case Pending::None:
       break;

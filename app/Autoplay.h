@@ -35,7 +35,6 @@ class Autoplay {
   void Aim(Gun& gun);
   void Release();
   void TapPlayButton();
-  void Call(const char* name);
 
   Pending pending_ = Pending::None;
   // The touch: down at pressAt_ while held_; a drag measures from there.

@@ -1,7 +1,4 @@
 // The hit test, and the presses and clicks it decides.
-#include <algorithm>
-#include <vector>
-
 #include "platform/base/Reset.h"
 #include "platform/device/Input.h"
 #include "platform/scene/GameObject.h"
@@ -12,12 +9,10 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/Ui.h"
-#include "platform/ui/UiInternal.h"
+#include "platform/ui/UiWalk.h"
 
 namespace eng::ui {
 namespace {
-
-using internal::Combine;
 
 struct State {
   Handle<GameObject> pressedWidget;
@@ -31,37 +26,25 @@ State& S() {
 
 ResetHook g_reset{[] { S() = State{}; }};
 
-void CollectRootCanvases(GameObject* go, std::vector<Canvas*>& out) {
-  if (!go->activeInHierarchy()) return;
-  if (auto* canvas = go->GetComponent<Canvas>()) {
-    out.push_back(canvas);
-    return;
-  }
-  for (GameObject* child : go->children()) CollectRootCanvases(child, out);
-}
-
-// Root canvases in draw order.
-std::vector<Canvas*> RootCanvases() {
-  std::vector<Canvas*> canvases;
-  for (GameObject* root : internal::SceneRoots()) CollectRootCanvases(root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return canvases;
-}
-
 bool IsTouchTarget(const GameObject* go) {
   for (Graphic* g : go->GetComponents<Graphic>())
     if (g->enabled() && g->raycastTarget) return true;
   return false;
 }
 
-void VisitForHit(GameObject* go, const GroupState& parent, glm::vec2 point, GameObject*& hit) {
-  if (!go->activeSelf()) return;
-  if (const Canvas* canvas = go->GetComponent<Canvas>(); canvas && !canvas->enabled()) return;
-  const GroupState state = Combine(parent, go);
-  if (state.blocksRaycasts && IsTouchTarget(go) && WorldRectOf(go).Contains(point)) hit = go;
-  for (GameObject* child : go->children()) VisitForHit(child, state, point, hit);
-}
+// The topmost touch target containing a point: the last one the walk meets.
+class HitVisitor final : public WidgetVisitor {
+ public:
+  explicit HitVisitor(glm::vec2 point) : point_(point) {}
+  bool Enter(GameObject& go, const GroupState& state, Canvas&) override {
+    if (state.blocksRaycasts && IsTouchTarget(&go) && WorldRectOf(&go).Contains(point_)) hit = &go;
+    return true;
+  }
+  GameObject* hit = nullptr;
+
+ private:
+  glm::vec2 point_;
+};
 
 bool HasControl(const GameObject* go) {
   for (Selectable* s : go->GetComponents<Selectable>())
@@ -76,12 +59,9 @@ bool HasControl(const GameObject* go) {
 // ---- hit test and presses ----
 
 GameObject* HitTest(glm::vec2 canvasPoint) {
-  GameObject* hit = nullptr;
-  for (Canvas* canvas : RootCanvases()) {
-    GameObject* go = canvas->gameObject();
-    VisitForHit(go, go->parent() ? GroupStateOf(go->parent()) : GroupState{}, canvasPoint, hit);
-  }
-  return hit;
+  HitVisitor visitor(canvasPoint);
+  WalkWidgets(visitor);
+  return visitor.hit;
 }
 
 GameObject* ControlOf(GameObject* widget) {
@@ -111,7 +91,7 @@ void ProcessPointer() {
     GameObject* target = ControlOf(widget);
     s.pressedWidget = widget;
     s.pressedControl = target && IsInteractable(target) ? target : nullptr;  // else swallowed
-    if (s.pressedControl)
+    if (target && s.pressedControl)
       for (PointerDownTrigger* t : target->GetComponents<PointerDownTrigger>())
         if (t->Alive() && t->enabled()) t->onPointerDown.Invoke(*t);
   }
