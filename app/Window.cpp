@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <vector>
 
+#include "app/Crowd.h"
 #include "app/TesterOverlay.h"
 #include "app/TopLevel.h"
 #include "platform/base/Time.h"
@@ -114,6 +116,8 @@ int RunWindow(const WindowRunOptions& options) {
     drawTicks.reserve(1 << 16);
   }
   int shotsFailed = 0;
+  std::optional<Crowd> crowd;
+  if (options.crowd > 0) crowd.emplace(options.crowd);
 
   // Draws the picture of the world as it stands: the scene, the widgets over it, the overlay.
   auto draw = [&] {
@@ -149,12 +153,13 @@ int RunWindow(const WindowRunOptions& options) {
         continue;
       }
       // sound: if (sound) sound->Update();
+      if (crowd) crowd->AfterFrame();
       ++frames;
       draw();
       const bool last = options.frames > 0 && frames >= options.frames;
       if (last && !options.screenshot.empty() && !window->SaveScreenshot(options.screenshot)) ++shotsFailed;
       window->Swap();
-      if (options.stats) {
+      if (options.stats && (!crowd || crowd->measuring())) {
         const std::uint64_t end = SDL_GetPerformanceCounter();
         simTicks.push_back(drawStart - simStart);
         drawTicks.push_back(end - drawStart);
@@ -170,6 +175,11 @@ int RunWindow(const WindowRunOptions& options) {
           SDL_Delay(static_cast<Uint32>((deadline - now) * 1000 / SDL_GetPerformanceFrequency()));
         }
       }
+    }
+    if (options.stats) {
+      if (crowd) std::cout << "units walking at the end: " << crowd->alive() << '\n';
+      std::cout << "last frame: " << scene->lastInstances() << " shapes in " << scene->lastDrawCalls()
+                << " draw calls\n";
     }
     // Closing the window is the application's quit: the notification, then the store's flush.
     session.Finish();

@@ -29,6 +29,12 @@ constexpr float kNear = 0.3f;  // world units
 constexpr float kFar = 1000.0f;
 // The picture behind everything when there is no fog to fade into.
 constexpr glm::vec3 kSky{0.62f, 0.78f, 0.92f};
+// Streaks behind fast small shapes: shapes up to this size (world units), faster than this
+// (units a game second), drawn this wide, over this many times the last frame's travel.
+constexpr float kStreakMaxSize = 1.5f;
+constexpr float kStreakMinSpeed = 8.0f;
+constexpr float kStreakWidth = 0.08f;
+constexpr float kStreakLength = 3.0f;
 // The dead material: a corpse keeps its shape and loses its colour.
 constexpr glm::vec4 kDead{0.30f, 0.28f, 0.27f, 1.0f};
 
@@ -98,6 +104,11 @@ void main() {
   outColour = vec4(c, vColour.a);
 }
 )";
+
+// GL takes an offset into the bound buffer in a pointer.
+const void* BufferOffset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
 
 unsigned Compile(GLenum type, const char* source, std::string& error) {
   const unsigned shader = glCreateShader(type);
@@ -215,21 +226,21 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
                  GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+                          BufferOffset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+                          BufferOffset(offsetof(MeshVertex, normal)));
     glBindBuffer(GL_ARRAY_BUFFER, r->instanceBuffer_);
     for (int column = 0; column < 4; ++column) {
       const unsigned at = static_cast<unsigned>(2 + column);
       glEnableVertexAttribArray(at);
       glVertexAttribPointer(at, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            reinterpret_cast<void*>(offsetof(Instance, model) + sizeof(glm::vec4) * column));
+                            BufferOffset(offsetof(Instance, model) + sizeof(glm::vec4) * column));
       glVertexAttribDivisor(at, 1);
     }
     glEnableVertexAttribArray(6);
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(offsetof(Instance, colour)));
+                          BufferOffset(offsetof(Instance, colour)));
     glVertexAttribDivisor(6, 1);
   }
   glBindVertexArray(0);
@@ -257,11 +268,60 @@ void SceneRenderer::Add(PrimitiveShape shape, const glm::mat4& model, const glm:
   batches_[static_cast<std::size_t>(shape)].push_back({model, colour});
 }
 
+const SceneRenderer::Trail* SceneRenderer::FindTrail(std::uint64_t serial) const {
+  for (std::size_t i = serial & (kTrailSlots - 1), n = 0; n < kTrailSlots;
+       i = (i + 1) & (kTrailSlots - 1), ++n) {
+    if (lastTrails_[i].serial == serial) return &lastTrails_[i];
+    if (lastTrails_[i].serial == 0) return nullptr;
+  }
+  return nullptr;
+}
+
+void SceneRenderer::KeepTrail(std::uint64_t serial, glm::vec3 position) {
+  // At most half full, so a search ends soon at an empty slot.
+  for (std::size_t i = serial & (kTrailSlots - 1), n = 0; n < kTrailSlots / 2;
+       i = (i + 1) & (kTrailSlots - 1), ++n) {
+    if (trails_[i].serial == 0) {
+      trails_[i] = {serial, position};
+      return;
+    }
+  }
+}
+
 void SceneRenderer::Gather() {
   for (auto& batch : batches_) batch.clear();  // keeps the capacity: no allocation once warm
-  ForEachObjectOfType<Renderer>([this](Renderer& r) {
+  if (trails_.empty()) {
+    trails_.resize(kTrailSlots);
+    lastTrails_.resize(kTrailSlots);
+  }
+  // A drawing at the game time of the last one (a screenshot between frames, a pause) shows the
+  // same streaks and keeps the trails.
+  const float now = Time::time();
+  const bool redraw = lastTime_ >= 0.0f && now == lastTime_;
+  if (!redraw) {
+    std::swap(trails_, lastTrails_);
+    std::fill(trails_.begin(), trails_.end(), Trail{});
+    lastStep_ = lastTime_ >= 0.0f ? now - lastTime_ : 0.0f;
+    lastTime_ = now;
+  }
+  const float step = lastStep_;
+  ForEachObjectOfType<Renderer>([&](Renderer& r) {
     if (!r.enabled()) return;
-    Add(r.shape, r.transform().localToWorldMatrix(), r.color * MaterialColour(r.material()));
+    const glm::mat4 model = r.transform().localToWorldMatrix();
+    const glm::vec4 colour = r.color * MaterialColour(r.material());
+    Add(r.shape, model, colour);
+    // A small shape that moved fast since the last drawing leaves a short, fading streak where
+    // it passed, so an arrow in flight can be followed by eye.
+    const glm::vec3 at(model[3]);
+    const float size = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                 glm::length(glm::vec3(model[2]))});
+    if (size > kStreakMaxSize) return;
+    if (!redraw) KeepTrail(r.CreationSerial(), at);
+    const Trail* last = step > 0.0f ? FindTrail(r.CreationSerial()) : nullptr;
+    if (!last || glm::length(at - last->position) < kStreakMinSpeed * step) return;
+    const glm::vec3 from = at + (last->position - at) * kStreakLength;
+    const glm::vec4 streak(glm::mix(glm::vec3(colour), glm::vec3(1.0f), 0.6f), 0.55f);
+    Add(PrimitiveShape::Box, Bar(from, at, kStreakWidth), streak);
   });
   ForEachObjectOfType<LineRenderer>([this](LineRenderer& line) {
     if (!line.enabled() || line.positions.size() < 2) return;
@@ -274,7 +334,6 @@ void SceneRenderer::Gather() {
   });
   // Particles are a stand-in: a looping cloud of sparks thrown up and out from the effect,
   // each living startLifetime seconds of game time, so a pause freezes them.
-  const float now = Time::time();
   ForEachObjectOfType<ParticleSystem>([&](ParticleSystem& ps) {
     if (!ps.enabled() || !ps.hasParticles()) return;
     const float life = std::max(ps.startLifetime, 0.05f);
@@ -342,7 +401,7 @@ void SceneRenderer::Draw(const Letterbox& box, int drawableWidth, int drawableHe
     dirDir[0] = glm::normalize(glm::vec3(0.3f, -0.75f, -0.6f));
     dirColour[0] = glm::vec3(0.95f, 0.92f, 0.85f);
     dirDir[1] = glm::normalize(glm::vec3(-0.5f, -0.3f, 0.6f));
-    dirColour[1] = glm::vec3(0.25f, 0.28f, 0.35f);
+    dirColour[1] = glm::vec3(0.40f, 0.42f, 0.48f);
     dirs = 2;
   }
 

@@ -49,6 +49,20 @@ class SceneRenderer {
   static constexpr int kShapes = 6;
   void Add(PrimitiveShape shape, const glm::mat4& model, const glm::vec4& colour);
   void Gather();
+  // Where each small shape stood at the last drawing, by its renderer's creation serial, for the
+  // streaks behind fast ones (an arrow in flight). Open addressing in fixed tables: no
+  // allocation per frame; a shape that finds no room draws no streak.
+  struct Trail {
+    std::uint64_t serial = 0;  // 0: empty
+    glm::vec3 position{0.0f};
+  };
+  static constexpr std::size_t kTrailSlots = 8192;  // a power of two
+  const Trail* FindTrail(std::uint64_t serial) const;
+  void KeepTrail(std::uint64_t serial, glm::vec3 position);
+  std::vector<Trail> trails_;      // this drawing's
+  std::vector<Trail> lastTrails_;  // the last drawing's
+  float lastTime_ = -1.0f;         // game time of the last drawing
+  float lastStep_ = 0.0f;          // game seconds between the last two drawings
 
   unsigned program_ = 0;
   std::array<unsigned, kShapes> vao_{};

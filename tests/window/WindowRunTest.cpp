@@ -3,7 +3,9 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "VirtualDisplay.h"
 #include "scenarios/Driver.h"
@@ -54,6 +56,28 @@ TEST(WindowRun, ShotsAndTheLastFrameArePictures) {
     EXPECT_EQ(p.width, 180) << name;
     EXPECT_EQ(p.height, 390) << name;
   }
+}
+
+TEST(WindowRun, ClosingTheWindowQuitsAndFlushesTheStore) {
+  if (const char* why = VirtualDisplay::Unavailable()) GTEST_SKIP() << why;
+  Driver driver;
+  const std::filesystem::path dir = driver.SaveDir().parent_path();
+  const std::string trace = (dir / "trace.jsonl").string();
+  // SDL turns SIGTERM into the window's close request, as a window manager's close button does.
+  const std::string cmd = std::string("'") + CASTLE_BINARY + "' --save '" + driver.SaveDir().string() +
+                          "' --trace '" + trace + "' --window-size 180x390 --seed 3 2>/dev/null & pid=$!; " +
+                          "sleep 1.5; kill -TERM $pid; wait $pid";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(trace);
+  std::vector<nlohmann::json> records;
+  for (std::string line; std::getline(in, line);) records.push_back(nlohmann::json::parse(line));
+  ASSERT_FALSE(records.empty());
+  // The run's last word is the store's flush at the quit notification.
+  EXPECT_EQ(records.back().value("k", ""), "store") << records.back().dump();
+  EXPECT_EQ(records.back().value("op", ""), "flush") << records.back().dump();
+  EXPECT_GT(records.back().value("f", 0), 10);  // it ran a while first
 }
 
 TEST(WindowRun, HeadlessTheShotIsSkippedWithAWarningAndWindowOptionsAreRefused) {

@@ -71,6 +71,19 @@ TEST_F(WindowTest, TheScreenIsTheLetterboxedPicture) {
   EXPECT_EQ(Screen::canvasSize().x, 1080.0f);
 }
 
+TEST_F(WindowTest, AResizeRefitsThePictureAndTheScreen) {
+  SDL_SetWindowSize(window_->sdlWindow(), 300, 900);  // now taller than the phone: bands above and below
+  for (int i = 0; i < 50 && window_->letterbox().y == 0; ++i) {
+    SDL_Delay(10);
+    window_->PollEvents();
+  }
+  const Letterbox box = window_->letterbox();
+  EXPECT_EQ(box, Letterbox::Fit(300, 900));
+  EXPECT_EQ(Screen::width(), box.width);
+  EXPECT_EQ(Screen::height(), box.height);
+  EXPECT_EQ(Screen::canvasSize().x, 1080.0f);
+}
+
 TEST_F(WindowTest, TheLeftButtonIsTheTouchInViewportFractions) {
   const Letterbox box = window_->letterbox();
   // A press in the band beside the picture is off the phone's screen.
