@@ -1,6 +1,7 @@
 #include "app/Window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "app/Crowd.h"
 #include "app/TesterOverlay.h"
 #include "app/TopLevel.h"
+#include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/base/Trace.h"
 #include "platform/engine/Engine.h"
@@ -111,11 +113,15 @@ int RunWindow(const WindowRunOptions& options) {
 
   std::vector<std::uint64_t> simTicks;
   std::vector<std::uint64_t> drawTicks;
+  std::vector<std::uint64_t> sceneTicks;
+  std::uint64_t sceneEnd = 0;
   if (options.stats) {
     simTicks.reserve(1 << 16);
     drawTicks.reserve(1 << 16);
+    sceneTicks.reserve(1 << 16);
   }
   int shotsFailed = 0;
+  bool screenshotTaken = false;
   std::optional<Crowd> crowd;
   if (options.crowd > 0) crowd.emplace(options.crowd);
 
@@ -124,6 +130,11 @@ int RunWindow(const WindowRunOptions& options) {
     window->BeginFrame();
     const eng::window::Letterbox box = window->letterbox();
     scene->Draw(box, window->drawableWidth(), window->drawableHeight());
+    if (options.stats) {
+      // Measured, the 3-D drawing is waited for, so its share is its own.
+      glFinish();
+      sceneEnd = SDL_GetPerformanceCounter();
+    }
     eng::window::PaintWidgets(*ImGui::GetBackgroundDrawList(), box);
     overlay.Draw();
     window->EndFrame();
@@ -157,12 +168,16 @@ int RunWindow(const WindowRunOptions& options) {
       ++frames;
       draw();
       const bool last = options.frames > 0 && frames >= options.frames;
-      if (last && !options.screenshot.empty() && !window->SaveScreenshot(options.screenshot)) ++shotsFailed;
+      if (last && !options.screenshot.empty()) {
+        screenshotTaken = true;
+        if (!window->SaveScreenshot(options.screenshot)) ++shotsFailed;
+      }
       window->Swap();
       if (options.stats && (!crowd || crowd->measuring())) {
         const std::uint64_t end = SDL_GetPerformanceCounter();
         simTicks.push_back(drawStart - simStart);
         drawTicks.push_back(end - drawStart);
+        sceneTicks.push_back(sceneEnd - drawStart);
       }
       if (last) break;
       if (!options.fixedStep) {
@@ -181,6 +196,13 @@ int RunWindow(const WindowRunOptions& options) {
       std::cout << "last frame: " << scene->lastInstances() << " shapes in " << scene->lastDrawCalls()
                 << " draw calls\n";
     }
+    if (!options.screenshot.empty() && !screenshotTaken) {
+      eng::log::Warning(std::string("The run ended before frame ")
+                            .append(std::to_string(options.frames))
+                            .append("; no screenshot ")
+                            .append(options.screenshot));
+      ++shotsFailed;
+    }
     // Closing the window is the application's quit: the notification, then the store's flush.
     session.Finish();
     return session.status();
@@ -188,6 +210,7 @@ int RunWindow(const WindowRunOptions& options) {
   if (options.stats) {
     PrintStats("simulation", simTicks);
     PrintStats("drawing", drawTicks);
+    PrintStats("of which the 3-D scene", sceneTicks);
   }
   const int end = session.End(status);
   if (end == kExitOk && shotsFailed > 0) return kExitFailed;

@@ -13,12 +13,12 @@ Letterbox Letterbox::Fit(int windowWidth, int windowHeight) {
   // other side is rounded to the nearest pixel.
   if (w * kAspectHeight >= h * kAspectWidth) {
     box.height = static_cast<int>(h);
-    box.width = static_cast<int>(
-        std::max<std::int64_t>((h * kAspectWidth * 2 + kAspectHeight) / (2 * kAspectHeight), 1));
+    box.width = static_cast<int>(std::max<std::int64_t>(
+        (h * kAspectWidth * 2 + kAspectHeight) / (std::int64_t{2} * kAspectHeight), 1));
   } else {
     box.width = static_cast<int>(w);
     box.height = static_cast<int>(
-        std::max<std::int64_t>((w * kAspectHeight * 2 + kAspectWidth) / (2 * kAspectWidth), 1));
+        std::max<std::int64_t>((w * kAspectHeight * 2 + kAspectWidth) / (std::int64_t{2} * kAspectWidth), 1));
   }
   box.x = static_cast<int>((w - box.width) / 2);
   box.y = static_cast<int>((h - box.height) / 2);

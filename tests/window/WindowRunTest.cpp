@@ -40,6 +40,23 @@ TEST(WindowRun, WithNoDisplayItSaysSoAndExits6) {
   EXPECT_NE(text.find("castle: no display to open a window on"), std::string::npos) << text;
 }
 
+TEST(WindowRun, AnOpenGLBelow33SaysSoAndExits6) {
+  if (const char* why = VirtualDisplay::Unavailable()) GTEST_SKIP() << why;
+  Driver driver;
+  // Mesa's software renderer, told to offer no more than 3.2.
+  const std::string cmd = std::string("env MESA_GL_VERSION_OVERRIDE=3.2 '") + CASTLE_BINARY + "' --save '" +
+                          driver.SaveDir().string() + "' --frames 1 --window-size 180x390 2>&1";
+  FILE* out = popen(cmd.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string text;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, out)) text += buffer;
+  const int status = pclose(out);
+  EXPECT_EQ(WEXITSTATUS(status), 6) << text;
+  EXPECT_NE(text.find("OpenGL 3.3"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(driver.SaveDir())) << "no window, no game: the save is untouched";
+}
+
 TEST(WindowRun, ShotsAndTheLastFrameArePictures) {
   if (const char* why = VirtualDisplay::Unavailable()) GTEST_SKIP() << why;
   Driver driver;
@@ -50,6 +67,15 @@ TEST(WindowRun, ShotsAndTheLastFrameArePictures) {
                                  "' --fixed-step --window-size 200x390 --frames 12" + " --screenshot '" +
                                  (dir / "last.png").string() + "'");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  // A run that ends before the frame of its screenshot says so and fails.
+  const std::string early = driver.WriteFile("early.txt", "frames 3\nquit\n");
+  const Outcome short_ = driver.Run("--save '" + driver.SaveDir().string() + "' --script '" + early +
+                                    "' --fixed-step --window-size 200x390 --frames 12 --screenshot '" +
+                                    (dir / "never.png").string() + "'");
+  EXPECT_EQ(short_.exitCode, 5);
+  EXPECT_NE(short_.stderrText.find("The run ended before frame 12; no screenshot"), std::string::npos)
+      << short_.stderrText;
+  EXPECT_FALSE(std::filesystem::exists(dir / "never.png"));
   // 200 x 390 points: 180 x 390 of picture, bands of 10 either side.
   for (const char* name : {"mid.png", "last.png"}) {
     const Picture p = Load((dir / name).string());
