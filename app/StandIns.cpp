@@ -33,11 +33,12 @@ const char* StandInCall(StandIn step) {
 
 bool StandInOffered(StandIn step) {
   if (!StandInCall(step)) return false;
+  // The battle's flags outlive its scene: a win or a loss counts only while its battle is there.
   switch (step) {
     case StandIn::NextLevel:
-      return GameManager::IsGameWin;
+      return GameManager::Instance() && GameManager::IsGameWin;
     case StandIn::Retry:
-      return GameManager::IsGameOver && !GameManager::IsGameWin;
+      return GameManager::Instance() && GameManager::IsGameOver && !GameManager::IsGameWin;
     case StandIn::LaunchFromMap:
       return RemoteConfigLoader::IsLevelMapMode();
   }

@@ -19,8 +19,11 @@ std::set<std::string, std::less<>>& Warned() {
 
 ResetHook g_reset{[] { Warned().clear(); }};
 
-bool HasWord(std::string_view lower, std::string_view word) {
-  return lower.find(word) != std::string_view::npos;
+// Whether the name holds the lower-case word, case ignored (no copy: this runs every frame).
+bool HasWord(std::string_view name, std::string_view word) {
+  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  return std::search(name.begin(), name.end(), word.begin(), word.end(),
+                     [&lower](char a, char b) { return lower(a) == b; }) != name.end();
 }
 
 // Words looked for in a sprite's lower-case name, the first match wins: the card and chest
@@ -86,14 +89,11 @@ ImU32 Shade(ImU32 colour, float factor) {
 
 Icon IconFor(std::string_view sprite) {
   if (sprite.empty()) return Icon::Panel;
-  std::string lower(sprite);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
   for (const Rule& rule : kRules)
-    if (HasWord(lower, rule.word)) return rule.icon;
-  if (Warned().insert(std::string(sprite)).second)
-    log::Warning(
-        std::string("No icon for the sprite \"").append(sprite).append("\": drawn as a plain panel"));
+    if (HasWord(sprite, rule.word)) return rule.icon;
+  if (Warned().find(sprite) != Warned().end()) return Icon::Panel;
+  Warned().emplace(sprite);
+  log::Warning(std::string("No icon for the sprite \"").append(sprite).append("\": drawn as a plain panel"));
   return Icon::Panel;
 }
 

@@ -44,6 +44,7 @@ class WidgetPainter : public EngineTest {
  protected:
   static void SetUpTestSuite() {
     ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // no settings file: parallel test programs would share it
     eng::log::SetConsoleEnabled(false);
     fontsFound = eng::window::LoadFonts();
     unsigned char* pixels = nullptr;
