@@ -32,5 +32,9 @@ std::vector<std::string> CheckCards(const std::filesystem::path& assets);
 // listed once and no card sharing the coin item's ID, and, once the card content is there, a
 // Common pool item that drops at every level.
 std::vector<std::string> CheckChests(const std::filesystem::path& assets);
+// The rules of the sound content (CheckContent applies them when the assets hold
+// audio/sounds.json): what its reader reports, a recipe for every clip that the flow
+// controller's sound players (as content builds them) can play, and no recipe that is silent.
+std::vector<std::string> CheckSounds(const std::filesystem::path& assets);
 
 }  // namespace contentcheck
