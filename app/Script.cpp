@@ -192,6 +192,9 @@ std::optional<Script> Parse(std::string_view source, ParseError& error) {
     } else if (name == "dump") {
       if (!want(0, 1) || (args.size() == 1 && args[0] != "ui")) return fail("dump takes nothing or 'ui'");
       c.op = args.empty() ? Op::Dump : Op::DumpUi;
+    } else if (name == "shot") {
+      if (!want(1, 1) || args[0].empty()) return fail("shot takes a FILE to write the picture to");
+      c.op = Op::Shot;
     } else if (name == "quit") {
       if (!want(0, 0)) return fail("quit takes no arguments");
       c.op = Op::Quit;

@@ -27,6 +27,7 @@ enum class Op {
   Button,
   Dump,
   DumpUi,
+  Shot,
   Quit
 };
 

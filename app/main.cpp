@@ -1,12 +1,16 @@
-// castle: the game. `castle --headless ...` runs the headless driver; the desktop window is
-// the default front end once it exists.
+// castle: the game. `castle` opens the desktop window; `castle --headless ...` runs the
+// headless driver.
 #include <iostream>
+#include <random>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
 #include "app/Headless.h"
 #include "app/Script.h"
 #include "app/TopLevel.h"
+#include "app/Window.h"
+#include "platform/base/Clock.h"
 
 namespace {
 
@@ -22,6 +26,9 @@ int Main(int argc, char** argv) {
   std::optional<std::string> maxSeconds;
   std::string saveDir;
   app::HeadlessOptions options;
+  app::WindowRunOptions window;
+  std::optional<std::string> frames;
+  std::optional<std::string> windowSize;
 
   cli.add_flag("--headless", headless,
                "run without a window: frames as fast as they go, script in, trace out");
@@ -38,6 +45,15 @@ int Main(int argc, char** argv) {
   cli.add_option("--start-scene", options.startScene,
                  "start in this scene instead of the game's (test scenes)");
   cli.add_option("--max-seconds", maxSeconds, "stop after S simulated seconds, 0 to 1000000");
+
+  // The window's own options.
+  cli.add_option("--screenshot", window.screenshot,
+                 "window: write a PNG of the picture after --frames N frames");
+  cli.add_option("--frames", frames, "window: end the run after N frames, 1 to 60000000");
+  cli.add_flag("--stats", window.stats, "window: print the frame time, simulation and drawing");
+  cli.add_flag("--fixed-step", window.fixedStep, "window: every frame is 1/60 s, drawn as fast as it goes");
+  cli.add_flag("--fullscreen", window.fullscreen, "window: start fullscreen (F11 toggles)");
+  cli.add_option("--window-size", windowSize, "window: size WxH in points, e.g. 360x780");
 
   try {
     cli.parse(argc, argv);
@@ -73,12 +89,47 @@ int Main(int argc, char** argv) {
   }
   options.autoplay = autoplay;
 
-  if (!headless) {
-    std::cerr << "castle: the desktop window is not built yet; run castle --headless\n";
+  options.saveDir = saveDir.empty() ? app::DefaultSaveDir() : std::filesystem::path(saveDir);
+
+  if (headless) {
+    for (const char* name :
+         {"--screenshot", "--frames", "--stats", "--fixed-step", "--fullscreen", "--window-size"}) {
+      if (cli.count(name) > 0) {
+        std::cerr << "castle: " << name << " is an option of the window, not of --headless\n";
+        return app::kExitBadInput;
+      }
+    }
+    return app::RunHeadless(options);
+  }
+
+  if (frames) {
+    const auto n = app::ParseWhole(*frames, 1, app::kMaxFrames);
+    if (!n) return bad("--frames", "a whole number of frames from 1 to 60000000", *frames);
+    window.frames = static_cast<int>(*n);
+  }
+  if (!window.screenshot.empty() && window.frames == 0) {
+    std::cerr << "castle: --screenshot needs --frames N, the frame to take it after\n";
     return app::kExitBadInput;
   }
-  options.saveDir = saveDir.empty() ? app::DefaultSaveDir() : std::filesystem::path(saveDir);
-  return app::RunHeadless(options);
+  if (windowSize) {
+    int w = 0;
+    int h = 0;
+    char x = 0;
+    std::istringstream in(*windowSize);
+    if (!(in >> w >> x >> h) || x != 'x' || !in.eof() || w < 1 || h < 1 || w > 16384 || h > 16384)
+      return bad("--window-size", "WIDTHxHEIGHT in points, 1 to 16384 each", *windowSize);
+    window.width = w;
+    window.height = h;
+  }
+  // The window plays on the machine's clock and zone and a fresh seed, unless told otherwise.
+  if (cli.count("--clock") == 0) options.clock = eng::FormatIso8601(eng::Clock::MachineUtcNow());
+  if (cli.count("--zone") == 0) options.zone = eng::Clock::MachineZoneName();
+  if (!seed) {
+    std::random_device device;
+    options.seed = (static_cast<std::uint64_t>(device()) << 32) | device();
+  }
+  window.run = options;
+  return app::RunWindow(window);
 }
 
 }  // namespace
