@@ -12,6 +12,7 @@
 #include "platform/base/Time.h"
 #include "platform/base/Trace.h"
 #include "platform/engine/Engine.h"
+#include "platform/window/SoundDevice.h"
 #include "platform/window/Window.h"
 
 namespace app {
@@ -94,7 +95,10 @@ int RunWindow(const WindowRunOptions& options) {
     std::cerr << "castle: " << error << "; run castle --headless to play without a window\n";
     return kExitNoWindow;
   }
-  // sound: sound = eng::window::SoundDevice::Open(soundError);
+  // sound: no device is no exit; the game plays on in silence.
+  std::string soundError;
+  const std::unique_ptr<eng::window::SoundDevice> sound = eng::window::SoundDevice::Open(soundError);
+  if (!sound) std::cerr << "castle: " << soundError << "\n";
   // overlay: TesterOverlay overlay;
 
   std::vector<std::uint64_t> simTicks;
@@ -140,7 +144,7 @@ int RunWindow(const WindowRunOptions& options) {
         if (!window->SaveScreenshot(session.shotPath())) ++shotsFailed;
         continue;
       }
-      // sound: if (sound) sound->Update();
+      if (sound) sound->Update();  // sound: the sources as this frame left them
       ++frames;
       draw();
       const bool last = options.frames > 0 && frames >= options.frames;
