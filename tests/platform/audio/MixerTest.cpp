@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -94,8 +95,8 @@ TEST_F(MixerTest, PauseKeepsThePlaceStopEndsAndChangesApplyWhilePlaying) {
 }
 
 TEST_F(MixerTest, AFullMixerTakesTheOldestVoiceAndItsOldIdGoesStale) {
-  std::vector<Mixer::VoiceId> ids;
-  for (int i = 0; i < Mixer::kVoices; ++i) ids.push_back(mixer.Start("Flat", 0.01f, 1.0f, true));
+  std::array<Mixer::VoiceId, Mixer::kVoices> ids;
+  for (Mixer::VoiceId& id : ids) id = mixer.Start("Flat", 0.01f, 1.0f, true);
   const Mixer::VoiceId newest = mixer.Start("Ramp", 1.0f, 1.0f, true);
   EXPECT_EQ(newest.index, ids[0].index);
   EXPECT_FALSE(mixer.Playing(ids[0]));
