@@ -1,17 +1,20 @@
 #include "app/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <vector>
 
+#include "app/Crowd.h"
 #include "app/TopLevel.h"
 #include "platform/base/Time.h"
 #include "platform/base/Trace.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/CameraRig.h"
+#include "platform/window/SceneRenderer.h"
 #include "platform/window/SoundDevice.h"
 #include "platform/window/Window.h"
 
@@ -22,6 +25,7 @@ namespace {
 // the rest of the stall instead of catching up on it. In 1/60,000 s.
 constexpr std::int64_t kMaxFrameUnits = eng::Time::kRealUnitsPerSecond / 4;
 constexpr int kFramesPerSecond = 60;
+constexpr float kCameraBlendSeconds = 0.6f;  // real time
 
 // The machine's real clock turned into the engine's real-time units, with the remainder kept so
 // that the sum does not drift from the clock.
@@ -95,6 +99,11 @@ int RunWindow(const WindowRunOptions& options) {
     std::cerr << "castle: " << error << "; run castle --headless to play without a window\n";
     return kExitNoWindow;
   }
+  std::unique_ptr<eng::window::SceneRenderer> scene = eng::window::SceneRenderer::Create(error);
+  if (!scene) {
+    std::cerr << "castle: " << error << '\n';
+    return kExitNoWindow;
+  }
   // sound: no device is no exit; the game plays on in silence.
   std::string soundError;
   const std::unique_ptr<eng::window::SoundDevice> sound = eng::window::SoundDevice::Open(soundError);
@@ -108,16 +117,14 @@ int RunWindow(const WindowRunOptions& options) {
     drawTicks.reserve(1 << 16);
   }
   int shotsFailed = 0;
+  std::optional<Crowd> crowd;
+  if (options.crowd > 0) crowd.emplace(options.crowd);
 
   // Draws the picture of the world as it stands: the scene, the widgets over it, the overlay.
   auto draw = [&] {
     window->BeginFrame();
     const eng::window::Letterbox box = window->letterbox();
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(box.x, window->drawableHeight() - box.y - box.height, box.width, box.height);
-    glClearColor(0.55f, 0.70f, 0.85f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    scene->Draw(box, window->drawableWidth(), window->drawableHeight());
     // widgets: eng::window::PaintWidgets(*ImGui::GetBackgroundDrawList(), box);
     // overlay: overlay.Draw();
     window->EndFrame();
@@ -127,6 +134,8 @@ int RunWindow(const WindowRunOptions& options) {
     if (!session.Start()) return session.status();
     // The world's reset put the screen back to its default size.
     window->ApplyScreenSize();
+    // Camera changes blend in the window, so the world-space widgets and the view move together.
+    eng::CameraRig::SetBlendSeconds(kCameraBlendSeconds);
     RealClock clock;
     const std::uint64_t period = SDL_GetPerformanceFrequency() / kFramesPerSecond;
     std::uint64_t deadline = SDL_GetPerformanceCounter();
@@ -145,12 +154,13 @@ int RunWindow(const WindowRunOptions& options) {
         continue;
       }
       if (sound) sound->Update();  // sound: the sources as this frame left them
+      if (crowd) crowd->AfterFrame();
       ++frames;
       draw();
       const bool last = options.frames > 0 && frames >= options.frames;
       if (last && !options.screenshot.empty() && !window->SaveScreenshot(options.screenshot)) ++shotsFailed;
       window->Swap();
-      if (options.stats) {
+      if (options.stats && (!crowd || crowd->measuring())) {
         const std::uint64_t end = SDL_GetPerformanceCounter();
         simTicks.push_back(drawStart - simStart);
         drawTicks.push_back(end - drawStart);
@@ -166,6 +176,11 @@ int RunWindow(const WindowRunOptions& options) {
           SDL_Delay(static_cast<Uint32>((deadline - now) * 1000 / SDL_GetPerformanceFrequency()));
         }
       }
+    }
+    if (options.stats) {
+      if (crowd) std::cout << "units walking at the end: " << crowd->alive() << '\n';
+      std::cout << "last frame: " << scene->lastInstances() << " shapes in " << scene->lastDrawCalls()
+                << " draw calls\n";
     }
     // Closing the window is the application's quit: the notification, then the store's flush.
     session.Finish();

@@ -14,6 +14,7 @@ struct WindowRunOptions {
   bool stats = false;      // --stats: prints the frame time, split into simulation and drawing
   bool fixedStep = false;  // --fixed-step: every frame is 1/60 s of real time, drawn unpaced
   bool fullscreen = false;
+  int crowd = 0;  // --crowd N: the load test of app/Crowd.h; --stats then counts its frames only
   int width = 0;  // --window-size WxH, window points; 0 fits the display
   int height = 0;
 };

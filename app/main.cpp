@@ -29,6 +29,7 @@ int Main(int argc, char** argv) {
   app::WindowRunOptions window;
   std::optional<std::string> frames;
   std::optional<std::string> windowSize;
+  std::optional<std::string> crowd;
 
   cli.add_flag("--headless", headless,
                "run without a window: frames as fast as they go, script in, trace out");
@@ -53,6 +54,8 @@ int Main(int argc, char** argv) {
   cli.add_flag("--stats", window.stats, "window: print the frame time, simulation and drawing");
   cli.add_flag("--fixed-step", window.fixedStep, "window: every frame is 1/60 s, drawn as fast as it goes");
   cli.add_flag("--fullscreen", window.fullscreen, "window: start fullscreen (F11 toggles)");
+  cli.add_option("--crowd", crowd,
+                 "window: N units walk in the first battle, for the frame time (1 to 5000)");
   cli.add_option("--window-size", windowSize, "window: size WxH in points, e.g. 360x780");
 
   try {
@@ -92,8 +95,8 @@ int Main(int argc, char** argv) {
   options.saveDir = saveDir.empty() ? app::DefaultSaveDir() : std::filesystem::path(saveDir);
 
   if (headless) {
-    for (const char* name :
-         {"--screenshot", "--frames", "--stats", "--fixed-step", "--fullscreen", "--window-size"}) {
+    for (const char* name : {"--screenshot", "--frames", "--stats", "--fixed-step", "--fullscreen",
+                             "--window-size", "--crowd"}) {
       if (cli.count(name) > 0) {
         std::cerr << "castle: " << name << " is an option of the window, not of --headless\n";
         return app::kExitBadInput;
@@ -110,6 +113,11 @@ int Main(int argc, char** argv) {
   if (!window.screenshot.empty() && window.frames == 0) {
     std::cerr << "castle: --screenshot needs --frames N, the frame to take it after\n";
     return app::kExitBadInput;
+  }
+  if (crowd) {
+    const auto n = app::ParseWhole(*crowd, 1, 5000);
+    if (!n) return bad("--crowd", "a whole number of units from 1 to 5000", *crowd);
+    window.crowd = static_cast<int>(*n);
   }
   if (windowSize) {
     int w = 0;

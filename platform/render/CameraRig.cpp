@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/Reset.h"
+#include "platform/base/Time.h"
 #include "platform/base/Trace.h"
 #include "platform/device/Screen.h"
 #include "platform/render/CameraRigPhases.h"
@@ -19,6 +20,12 @@ struct RigState {
   CameraView lastView;
   std::uint64_t raises = 0;
   bool projecting = false;  // the widgets' world-to-screen goes through the rig
+  // The blend between two cameras, on real time: 0 cuts.
+  std::int64_t blendUnits = 0;
+  bool blending = false;
+  std::int64_t blendStart = 0;  // real time of the cut, in 1/60,000 s
+  CameraView blendFrom;
+  bool shownAny = false;  // a camera was shown since the reset, so there is a view to blend from
 };
 
 RigState& R() {
@@ -61,7 +68,13 @@ void CameraRig::Phases::Update() {
     return;
   }
   if (!r.active.Is(best)) {
+    if (r.blendUnits > 0 && r.shownAny) {
+      r.blendFrom = ActiveView();
+      r.blendStart = Time::realUnits();
+      r.blending = true;
+    }
     r.active = best;
+    r.shownAny = true;
     if (trace::Enabled()) {
       auto record = trace::Begin("camera");
       record["name"] = best->name();
@@ -74,8 +87,34 @@ void CameraRig::Phases::Update() {
 VirtualCamera* CameraRig::ActiveCamera() { return R().active.Get(); }
 
 CameraView CameraRig::ActiveView() {
-  if (VirtualCamera* c = R().active.Get()) return c->View();
-  return R().lastView;
+  RigState& r = R();
+  VirtualCamera* c = r.active.Get();
+  const CameraView to = c ? c->View() : r.lastView;
+  if (!r.blending) return to;
+  const std::int64_t elapsed = Time::realUnits() - r.blendStart;
+  if (elapsed >= r.blendUnits || elapsed < 0) {
+    r.blending = false;
+    return to;
+  }
+  // Ease in and out: slow off the old view, slow onto the new one.
+  const float t = static_cast<float>(elapsed) / static_cast<float>(r.blendUnits);
+  const float k = t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+  CameraView v;
+  v.position = glm::mix(r.blendFrom.position, to.position, k);
+  v.rotation = glm::slerp(r.blendFrom.rotation, to.rotation, k);
+  v.fieldOfView = glm::mix(r.blendFrom.fieldOfView, to.fieldOfView, k);
+  return v;
+}
+
+void CameraRig::SetBlendSeconds(float seconds) {
+  RigState& r = R();
+  r.blendUnits =
+      seconds > 0.0f ? static_cast<std::int64_t>(seconds * static_cast<float>(Time::kRealUnitsPerSecond)) : 0;
+  if (r.blendUnits == 0) r.blending = false;
+}
+
+float CameraRig::blendSeconds() {
+  return static_cast<float>(R().blendUnits) / static_cast<float>(Time::kRealUnitsPerSecond);
 }
 
 glm::vec3 CameraRig::WorldToViewport(const glm::vec3& world) {

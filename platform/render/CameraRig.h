@@ -1,6 +1,6 @@
 #pragma once
 // The camera rig: once a frame, after destruction and before rendering, it picks the virtual
-// camera to show (see VirtualCamera) and cuts to it at once, with no blend. Each cut to a
+// camera to show (see VirtualCamera) and cuts to it, or, with SetBlendSeconds, blends to it. Each cut to a
 // camera is traced as {"k":"camera","name":<its object's name>}; when no camera is left the
 // rig keeps the last view, and the next camera to appear is traced again.
 //
@@ -27,6 +27,11 @@ class CameraRig {
   // The view on screen: the active camera's as it stands now; the last view shown once it is
   // gone; before any, the origin looking along +z with a 60 degree field of view.
   static CameraView ActiveView();
+  // A change of camera blends from the view shown at the change to the new camera's (moving
+  // with it) over this many seconds of real time, eased in and out; 0 (the default, and after
+  // every reset) cuts. The widgets' projection follows the blend. A negative or NaN time cuts.
+  static void SetBlendSeconds(float seconds);
+  static float blendSeconds();
   // The active view's projection at the screen's aspect (see CameraView::WorldToViewport).
   static glm::vec3 WorldToViewport(const glm::vec3& world);
 

@@ -175,6 +175,16 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   }
 }
 
+// Calls f(T&) for each component of type T on an object active in the hierarchy, in no set
+// order and without building a list, for a front end that reads the world every frame. f must
+// not create or destroy components.
+template <class T, class F>
+void ForEachObjectOfType(F&& f) {
+  for (const TypeEntry* e : detail::MatchingTypes<T>())
+    for (Component* c : e->members)
+      if (detail::Found(c, false)) f(*static_cast<T*>(c));
+}
+
 // The first of FindObjectsOfType<T>(includeInactive), or nullptr.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {

@@ -1,8 +1,10 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
+#include <link.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -19,6 +21,23 @@
 
 namespace eng::window {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer: the drivers that the GL context loaded stay loaded to the end, so that
+// LeakSanitizer can name the library that keeps an allocation (and its suppressions skip the
+// display's and Mesa's own) instead of an unloaded, unknown module.
+void PinLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name)
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void PinLoadedLibraries() {}
+#endif
 
 // The share of the display's usable height a window takes when no size is asked for.
 constexpr float kDisplayShare = 0.85f;
@@ -79,6 +98,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  PinLoadedLibraries();
   if (epoxy_gl_version() < 33) {
     const int v = epoxy_gl_version();
     error = std::string("OpenGL 3.3 is needed, the display offers ")

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -99,6 +100,35 @@ TEST_F(RenderCameraRig, HighestPriorityWinsAndTiesGoToTheLastRaised) {
                              R"({"f":9,"k":"camera","name":"BattleCamera"})",
                              R"({"f":11,"k":"camera","name":"DoorCamera"})",
                          }));
+}
+
+TEST_F(RenderCameraRig, BlendsBetweenCamerasOnRealTimeWhenAskedAndCutsByDefault) {
+  EXPECT_EQ(CameraRig::blendSeconds(), 0.0f);
+  VirtualCamera* a = MakeCamera("A", 10);
+  a->transform().localPosition = {0, 0, 0};
+  VirtualCamera* b = MakeCamera("B", 5);
+  b->transform().localPosition = {10, 0, 0};
+  Frames(1);
+  b->SetPriority(20);
+  Frames(1);
+  EXPECT_EQ(CameraRig::ActiveView().position, glm::vec3(10, 0, 0));  // a cut
+
+  CameraRig::SetBlendSeconds(0.5f);
+  a->SetPriority(30);
+  Frames(1);  // the change: the view starts where B's was
+  EXPECT_EQ(CameraRig::ActiveCamera(), a);
+  ExpectNear(CameraRig::ActiveView().position, {10, 0, 0}, 1e-4f, "at the change");
+  Time::SetTimeScale(0.0f);  // real time: a pause does not hold the blend
+  Frames(15);                // half of 0.5 s: half-way, eased in and out
+  ExpectNear(CameraRig::ActiveView().position, {5, 0, 0}, 1e-3f, "half-way");
+  Frames(5);
+  EXPECT_GT(CameraRig::ActiveView().position.x, 0.0f);
+  EXPECT_LT(CameraRig::ActiveView().position.x, 5.0f * (1.0f - 1.0f / 3.0f));  // eased: past linear
+  Frames(10);
+  ExpectNear(CameraRig::ActiveView().position, {0, 0, 0}, 1e-5f, "at the end");
+
+  CameraRig::SetBlendSeconds(std::nanf(""));
+  EXPECT_EQ(CameraRig::blendSeconds(), 0.0f);
 }
 
 TEST_F(RenderCameraRig, ProjectsWorldPointsThroughTheActiveView) {
@@ -221,6 +251,22 @@ TEST_F(RenderSpline, FewPointsAndRepeatedPoints) {
 namespace {
 class RenderData : public EngineTest {};
 }  // namespace
+
+TEST_F(RenderData, EachRendererOfActiveObjectsIsVisitedOnce) {
+  auto* plain = CreateGameObject("Plain")->AddComponent<Renderer>();
+  auto* skinned = CreateGameObject("Body")->AddComponent<SkinnedRenderer>();
+  GameObject* hidden = CreateGameObject("Hidden");
+  hidden->AddComponent<Renderer>();
+  hidden->SetActive(false);
+  auto* disabled = CreateGameObject("Off")->AddComponent<Renderer>();
+  disabled->SetEnabled(false);  // listed: whether to draw it is the caller's
+  std::vector<Renderer*> seen;
+  ForEachObjectOfType<Renderer>([&](Renderer& r) { seen.push_back(&r); });
+  std::sort(seen.begin(), seen.end());
+  std::vector<Renderer*> expected{plain, skinned, disabled};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(seen, expected);
+}
 
 TEST_F(RenderData, BoundsFollowShapeAndTransform) {
   GameObject* wall = CreateGameObject("Wall");

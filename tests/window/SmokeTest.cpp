@@ -1,0 +1,89 @@
+// The window as CI sees it: the game starts under the virtual display, the autoplay player plays
+// ten seconds of a battle, and the pictures taken as the battle starts (once the camera has
+// come down from the map) and mid-battle show a scene.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "VirtualDisplay.h"
+#include "scenarios/Driver.h"
+
+namespace {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+
+  std::uint32_t At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3;
+    return (std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
+  }
+  // The share of the pixels that the most common colour takes.
+  double TopShare() const {
+    std::map<std::uint32_t, int> counts;
+    int top = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) top = std::max(top, ++counts[At(x, y)]);
+    return static_cast<double>(top) / (static_cast<double>(width) * height);
+  }
+};
+
+Picture Load(const std::filesystem::path& path) {
+  Picture p;
+  int n = 0;
+  unsigned char* pixels = stbi_load(path.string().c_str(), &p.width, &p.height, &n, 3);
+  if (!pixels) return p;
+  p.rgb.assign(pixels, pixels + static_cast<std::size_t>(p.width) * p.height * 3);
+  stbi_image_free(pixels);
+  return p;
+}
+
+TEST(WindowSmoke, AutoplayPlaysTenSecondsOfABattleOnScreen) {
+  if (const char* why = VirtualDisplay::Unavailable()) GTEST_SKIP() << why;
+  Driver driver;
+  const std::filesystem::path dir = driver.SaveDir().parent_path();
+  const std::string script =
+      driver.WriteFile("smoke.txt", "wait 1.5\nshot " + (dir / "start.png").string() + "\nwait 10\nshot " +
+                                        (dir / "mid.png").string() + "\ndump\nquit\n");
+  const std::string trace = (dir / "trace.jsonl").string();
+  const Outcome run =
+      driver.Run("--save '" + driver.SaveDir().string() + "' --script '" + script + "' --trace '" + trace +
+                 "' --autoplay --fixed-step --window-size 216x468 >/dev/null");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+
+  const Picture start = Load(dir / "start.png");
+  const Picture mid = Load(dir / "mid.png");
+  ASSERT_EQ(start.width, 216);
+  ASSERT_EQ(start.height, 468);
+  ASSERT_EQ(mid.width, 216);
+  // Neither is one flat colour: sky, ground, path and castle at least.
+  EXPECT_LT(start.TopShare(), 0.6);
+  EXPECT_LT(mid.TopShare(), 0.6);
+  // Ten seconds later the battle has moved on: units walked, arrows flew.
+  int changed = 0;
+  for (int y = 0; y < mid.height; ++y)
+    for (int x = 0; x < mid.width; ++x) changed += start.At(x, y) != mid.At(x, y);
+  EXPECT_GT(changed, 200) << "the pictures barely differ";
+
+  // The battle was under way: the first wave is out and the castle stands.
+  std::ifstream in(trace);
+  std::string line;
+  std::string state;
+  while (std::getline(in, line))
+    if (line.find("\"k\":\"state\"") != std::string::npos) state = line;
+  ASSERT_FALSE(state.empty());
+  const auto record = nlohmann::json::parse(state);
+  EXPECT_TRUE(record["flags"]["IsGameStart"].get<bool>()) << state;
+  EXPECT_GE(record["wave"]["current"].get<int>(), 1) << state;
+
+  // widgets: once the widget painter draws the HUD, the pixel at the play button's centre has
+  // the button's colour (the check comes with the painter).
+}
+
+}  // namespace
