@@ -20,6 +20,7 @@
 #include "platform/render/CameraRig.h"
 #include "platform/window/SceneRenderer.h"
 #include "platform/window/WidgetPainter.h"
+#include "platform/window/SoundDevice.h"
 #include "platform/window/Window.h"
 
 namespace app {
@@ -108,7 +109,10 @@ int RunWindow(const WindowRunOptions& options) {
     std::cerr << "castle: " << error << '\n';
     return kExitNoWindow;
   }
-  // sound: sound = eng::window::SoundDevice::Open(soundError);
+  // sound: no device is no exit; the game plays on in silence.
+  std::string soundError;
+  const std::unique_ptr<eng::window::SoundDevice> sound = eng::window::SoundDevice::Open(soundError);
+  if (!sound) std::cerr << "castle: " << soundError << "\n";
   TesterOverlay overlay;
 
   std::vector<std::uint64_t> simTicks;
@@ -163,7 +167,7 @@ int RunWindow(const WindowRunOptions& options) {
         if (!window->SaveScreenshot(session.shotPath())) ++shotsFailed;
         continue;
       }
-      // sound: if (sound) sound->Update();
+      if (sound) sound->Update();  // sound: the sources as this frame left them
       if (crowd) crowd->AfterFrame();
       ++frames;
       draw();

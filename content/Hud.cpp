@@ -98,7 +98,7 @@ void RegisterTemplates() {
 }
 
 void AddSounds(GameObject& flowController) {
-  if (!eng::AudioClips::Has("Click")) eng::AudioClips::LoadFile("audio/clips.json");
+  if (!eng::AudioClips::Has("Click")) eng::AudioClips::LoadFile(eng::AudioClips::kFile);
   auto* audio = flowController.AddComponent<AudioManager>();
   audio->sounds = {
       {"Click", 0.8f, 1.0f, false, "Click", {}},

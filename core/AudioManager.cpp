@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "core/DataManager.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 
 void AudioManager::Awake() {
+  eng::SetAudioMuted(!DataManager::Sounds());  // the switch as saved; SetSounds keeps it after
   for (Sounds& s : sounds) {
     auto* source = gameObject()->AddComponent<eng::AudioSource>();
     source->clip = s.clip;

@@ -3,6 +3,7 @@
 #include "core/CoinMath.h"
 #include "core/CurrencyEvents.h"
 #include "core/RemoteConfigLoader.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/data/KeyValueStore.h"
 
 namespace {
@@ -70,7 +71,12 @@ bool DataManager::Haptics() { return GetFlag(kHaptics, true); }
 void DataManager::SetHaptics(bool value) { SetFlag(kHaptics, value); }
 
 bool DataManager::Sounds() { return GetFlag(kSounds, true); }
-void DataManager::SetSounds(bool value) { SetFlag(kSounds, value); }
+// The engine's master mute follows the switch, so a sound that is already playing, or one the
+// game plays past the audio manager (a feedback set's clips), goes quiet too.
+void DataManager::SetSounds(bool value) {
+  SetFlag(kSounds, value);
+  eng::SetAudioMuted(!value);
+}
 
 bool DataManager::OnboardingShown() { return CurrentLevel() != -1; }
 void DataManager::SetOnboardingShown(bool value) { SetFlag(kOnboardingStarted, value); }

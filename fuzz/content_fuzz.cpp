@@ -1,6 +1,7 @@
 // The content readers on any bytes: parse, then read the value as every kind of content file
-// the engine reads (curves, animator controllers, baked clips, feedback sets, clip lengths) and
-// through the field reader. Faults are logged, never thrown or crashed on.
+// the engine reads (curves, animator controllers, baked clips, feedback sets, clip recipes,
+// synthesised too at a low rate to stay quick) and through the field reader. Faults are logged,
+// never thrown or crashed on.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -10,7 +11,9 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/BakedClipPlayer.h"
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/ClipRecipe.h"
 #include "platform/audio/FeedbackPlayer.h"
+#include "platform/audio/Synthesizer.h"
 #include "platform/base/Log.h"
 #include "platform/data/Content.h"
 #include "platform/data/Curve.h"
@@ -51,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   eng::BakedClipPlayer::ClipsFromJson(*json, "fuzz.json");
   eng::FeedbackPlayer::SetsFromJson(*json, "fuzz.json");
   eng::AudioClips::Load(*json, "fuzz.json");
+  for (const eng::ClipRecipe& recipe : eng::ReadClipRecipes(*json, "fuzz.json")) eng::Synthesize(recipe, 200);
   const eng::content::Reader root(*json, "fuzz.json");
   if (json->is_object())
     for (const auto& [key, value] : json->items()) ReadField(root, key);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/audio/ClipRecipe.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 #include "platform/data/Content.h"
@@ -29,18 +30,7 @@ ResetHook g_reset{[] { T() = Table{}; }};
 void AudioClips::Set(std::string name, float seconds) { T().lengths[std::move(name)] = seconds; }
 
 void AudioClips::Load(const nlohmann::json& json, std::string_view where) {
-  if (!json.is_object()) {
-    log::Error(fmt::format("{}: the clip lengths should be an object but are {}", where, json.type_name()));
-    return;
-  }
-  for (const auto& [name, value] : json.items()) {
-    if (!value.is_number() || !(value.get<double>() > 0.0)) {
-      log::Error(fmt::format("{}: clip \"{}\" should have a length in seconds above 0 but has {}; left out",
-                             where, name, value.dump()));
-      continue;
-    }
-    Set(name, value.get<float>());
-  }
+  for (ClipRecipe& recipe : ReadClipRecipes(json, where)) Set(std::move(recipe.name), recipe.length);
 }
 
 bool AudioClips::LoadFile(std::string_view relativePath) {

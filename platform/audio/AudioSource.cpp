@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/base/Trace.h"
@@ -59,21 +60,29 @@ void AudioSource::Play() {
   position_ = 0.0;
   caughtAt_ = Time::realUnits();
   TraceSound(clip);
+  if (AudioOutput* out = CurrentAudioOutput()) out->Started(*this);
 }
 
 void AudioSource::Pause() {
   Catch();
-  if (state_ == State::Playing) state_ = State::Paused;
+  if (state_ != State::Playing) return;
+  state_ = State::Paused;
+  if (AudioOutput* out = CurrentAudioOutput()) out->Paused(*this);
 }
 
 void AudioSource::UnPause() {
   Catch();
-  if (state_ == State::Paused) state_ = State::Playing;
+  if (state_ != State::Paused) return;
+  state_ = State::Playing;
+  if (AudioOutput* out = CurrentAudioOutput()) out->Resumed(*this);
 }
 
 void AudioSource::Stop() {
+  Catch();
+  const bool wasOn = state_ != State::Stopped;
   state_ = State::Stopped;
   position_ = 0.0;
+  if (AudioOutput* out = CurrentAudioOutput(); out && wasOn) out->Stopped(*this);
 }
 
 bool AudioSource::isPlaying() const {
@@ -86,12 +95,15 @@ float AudioSource::time() const {
   return static_cast<float>(position_);
 }
 
-void AudioSource::PlayOneShot(std::string_view oneShotClip, float) {
-  if (CanPlay(oneShotClip)) TraceSound(oneShotClip);
+void AudioSource::PlayOneShot(std::string_view oneShotClip, float volumeScale) {
+  if (!CanPlay(oneShotClip)) return;
+  TraceSound(oneShotClip);
+  if (AudioOutput* out = CurrentAudioOutput()) out->OneShot(oneShotClip, volume * volumeScale, pitch);
 }
 
-void AudioSource::PlayClipAtPoint(std::string_view clipName, const glm::vec3&, float) {
+void AudioSource::PlayClipAtPoint(std::string_view clipName, const glm::vec3&, float clipVolume) {
   TraceSound(clipName);
+  if (AudioOutput* out = CurrentAudioOutput()) out->OneShot(clipName, clipVolume, 1.0f);
 }
 
 void AudioSource::OnDisable() { Stop(); }

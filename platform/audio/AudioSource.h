@@ -1,7 +1,7 @@
 #pragma once
-// A sound player on an object: one clip, by name, with its volume, pitch and looping. The front
-// end makes the sound; headless each Play and PlayOneShot is traced as
-// {"k":"sound","name":<clip>}.
+// A sound player on an object: one clip, by name, with its volume, pitch and looping. Each Play,
+// PlayOneShot and PlayClipAtPoint is traced as {"k":"sound","name":<clip>}; the front end makes
+// the sound through the output hook (AudioOutput.h), to which every change is reported.
 //
 // Playback runs on real time, so sounds go on while the game is paused (time scale 0). A clip
 // that does not loop stops playing once its length (AudioClips) has played at the pitch (a

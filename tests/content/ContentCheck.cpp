@@ -22,6 +22,7 @@
 #include "core/UpgradebaleCardsConfig.h"
 #include "levels/EnemiesConfiguration.h"
 #include "levels/LevelContent.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/base/Log.h"
 #include "platform/data/Content.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -155,6 +156,8 @@ class Checker {
       for (std::string& line : CheckChests(assets_)) Add(std::move(line));
     if (fs::exists(assets_ / "progression/progression.json"))
       for (std::string& line : CheckProgression(assets_)) Add(std::move(line));
+    if (fs::exists(assets_ / eng::AudioClips::kFile))
+      for (std::string& line : CheckSounds(assets_)) Add(std::move(line));
     return std::move(problems_);
   }
 

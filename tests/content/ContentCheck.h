@@ -37,4 +37,9 @@ std::vector<std::string> CheckChests(const std::filesystem::path& assets);
 // for each shop line positive prices that never get cheaper and a positive value for every price.
 std::vector<std::string> CheckProgression(const std::filesystem::path& assets);
 
+// The rules of the sound content (CheckContent applies them when the assets hold
+// audio/sounds.json): what its reader reports, a recipe for every clip that the flow
+// controller's sound players (as content builds them) can play, and no recipe that is silent.
+std::vector<std::string> CheckSounds(const std::filesystem::path& assets);
+
 }  // namespace contentcheck

@@ -8,6 +8,7 @@
 #include "CleanWorld.h"
 #include "core/DataManager.h"
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/base/Log.h"
 #include "platform/data/KeyValueStore.h"
 #include "platform/scene/GameObject.h"
@@ -67,6 +68,22 @@ TEST_F(AudioManagerTest, TheSoundSwitchSilencesPlayButNotPause) {
   EXPECT_EQ(Played(), std::vector<std::string>{"purchase"});
   audio->Pause("Purchase");
   EXPECT_FALSE(audio->sounds[1].Source->isPlaying());
+}
+
+// The switch also mutes the engine's output, which silences what plays past the manager.
+TEST_F(AudioManagerTest, TheSoundSwitchMutesTheOutputFromStartAndOnEveryChange) {
+  EXPECT_FALSE(eng::AudioMuted());
+  DataManager::SetSounds(false);
+  EXPECT_TRUE(eng::AudioMuted());
+  DataManager::SetSounds(true);
+  EXPECT_FALSE(eng::AudioMuted());
+
+  eng::Store().SetInt("Sounds", 1);  // switched off in an earlier run
+  eng::SetAudioMuted(false);
+  eng::World::BeginBuild();
+  eng::CreateGameObject("Other")->AddComponent<AudioManager>();
+  eng::World::EndBuild();
+  EXPECT_TRUE(eng::AudioMuted());
 }
 
 TEST_F(AudioManagerTest, AnUnknownNameWarnsOnceAndPlaysNothing) {

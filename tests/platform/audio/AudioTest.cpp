@@ -1,8 +1,11 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "EngineFixture.h"
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/FeedbackPlayer.h"
 #include "platform/base/Trace.h"
@@ -148,18 +151,20 @@ TEST_F(AudioPlayback, UnknownClipsPlayForOneSecondWithOneWarning) {
   EXPECT_FALSE(other->isPlaying());
 }
 
-TEST(AudioClipTable, LoadsLengthsAndLeavesOutBadOnes) {
+TEST(AudioClipTable, TakesTheLengthsOfTheRecipesAndLeavesOutBadOnes) {
   Engine::Reset();
   log::SetConsoleEnabled(false);
   log::Capture capture;
-  AudioClips::Load(nlohmann::json::parse(R"({"Win": 2.5, "Click": 0.1, "Bad": "long", "Zero": 0})"),
+  AudioClips::Load(nlohmann::json::parse(R"({"Win": {"length": 2.5}, "Click": {"length": 0.1, "layers": []},
+                                             "Bad": {"length": "long"}, "Zero": {"length": 0}, "Old": 1.5})"),
                    "assets/sounds.json");
   EXPECT_EQ(AudioClips::Length("Win"), 2.5f);
   EXPECT_EQ(AudioClips::Length("Click"), 0.1f);
   EXPECT_FALSE(AudioClips::Has("Bad"));
   EXPECT_FALSE(AudioClips::Has("Zero"));
-  EXPECT_EQ(capture.Count(log::Level::Error), 2);
-  EXPECT_TRUE(capture.Contains(log::Level::Error, "assets/sounds.json: clip \"Bad\""));
+  EXPECT_FALSE(AudioClips::Has("Old"));
+  EXPECT_EQ(capture.Count(log::Level::Error), 3);
+  EXPECT_TRUE(capture.Contains(log::Level::Error, "assets/sounds.json: clip \"Bad\": length"));
   Engine::Reset();  // the table empties
   EXPECT_FALSE(AudioClips::Has("Win"));
 }
@@ -214,4 +219,74 @@ TEST_F(AudioFeedback, SetsWithoutANameAreLeftOut) {
   EXPECT_EQ(sets[0].clips, (std::vector<std::string>{"B", ""}));
   EXPECT_EQ(capture.Count(log::Level::Error), 3);
   EXPECT_TRUE(capture.Contains(log::Level::Error, "feedbacks[0]: a feedback set needs a \"name\""));
+}
+
+namespace {
+
+// Writes down every report, one line each.
+class RecordingOutput : public AudioOutput {
+ public:
+  RecordingOutput() { SetAudioOutput(this); }
+  ~RecordingOutput() override { SetAudioOutput(nullptr); }
+  RecordingOutput(const RecordingOutput&) = delete;
+  RecordingOutput& operator=(const RecordingOutput&) = delete;
+  void Started(AudioSource& s) override { Add("start", s); }
+  void Paused(AudioSource& s) override { Add("pause", s); }
+  void Resumed(AudioSource& s) override { Add("resume", s); }
+  void Stopped(AudioSource& s) override { Add("stop", s); }
+  void OneShot(std::string_view clip, float volume, float pitch) override {
+    lines.push_back(fmt::format("oneshot {} {} {}", clip, volume, pitch));
+  }
+  std::vector<std::string> lines;
+
+ private:
+  void Add(const char* what, const AudioSource& s) {
+    lines.push_back(fmt::format("{} {} {} {} {}", what, s.clip, s.volume, s.pitch, s.loop));
+  }
+};
+
+}  // namespace
+
+TEST_F(AudioPlayback, ReportsEveryChangeToTheOutput) {
+  RecordingOutput out;
+  source->volume = 0.5f;
+  source->loop = true;
+  source->Play();
+  source->Pause();
+  source->Pause();  // already paused: nothing
+  source->UnPause();
+  source->Stop();
+  source->Stop();  // already stopped: nothing
+  source->PlayOneShot("Click", 0.5f);
+  AudioSource::PlayClipAtPoint("Purchase", {1, 2, 3}, 0.7f);
+  source->Play();
+  source->gameObject()->SetActive(false);  // stops, and plays nothing while inactive
+  source->Play();
+  source->PlayOneShot("Click");
+  EXPECT_EQ(out.lines, (std::vector<std::string>{
+                           "start Win 0.5 1 true",
+                           "pause Win 0.5 1 true",
+                           "resume Win 0.5 1 true",
+                           "stop Win 0.5 1 true",
+                           "oneshot Click 0.25 1",
+                           "oneshot Purchase 0.7 1",
+                           "start Win 0.5 1 true",
+                           "stop Win 0.5 1 true",
+                       }));
+}
+
+TEST_F(AudioPlayback, AClipThatEndsIsNotReportedAsStopped) {
+  RecordingOutput out;
+  source->Play();
+  Frames(61);
+  source->Stop();  // it had already ended: the output ended it too
+  EXPECT_EQ(out.lines, (std::vector<std::string>{"start Win 1 1 false"}));
+}
+
+TEST(AudioMute, IsOffAfterAReset) {
+  Engine::Reset();
+  SetAudioMuted(true);
+  EXPECT_TRUE(AudioMuted());
+  Engine::Reset();
+  EXPECT_FALSE(AudioMuted());
 }
