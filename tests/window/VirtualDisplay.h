@@ -25,6 +25,8 @@ class VirtualDisplay {
   VirtualDisplay() {
     // Mesa's software renderer: the same picture on every machine, no GPU needed.
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    // Tests make no sound: SDL's silent driver, so a machine without a sound card stays quiet.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (const char* d = std::getenv("DISPLAY"); d && *d) return;
     const std::string xvfb = Find("Xvfb");
     if (xvfb.empty()) {
