@@ -19,8 +19,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/CameraRig.h"
 #include "platform/window/SceneRenderer.h"
-#include "platform/window/WidgetPainter.h"
 #include "platform/window/SoundDevice.h"
+#include "platform/window/WidgetPainter.h"
 #include "platform/window/Window.h"
 
 namespace app {
