@@ -89,10 +89,14 @@ TEST(WindowRun, ClosingTheWindowQuitsAndFlushesTheStore) {
   Driver driver;
   const std::filesystem::path dir = driver.SaveDir().parent_path();
   const std::string trace = (dir / "trace.jsonl").string();
+  const std::string log = (dir / "stderr.txt").string();
   // SDL turns SIGTERM into the window's close request, as a window manager's close button does.
+  // The window is closed once the battle has begun ("Step 1", logged on stderr, which is not
+  // buffered, some forty frames in), or after a minute whatever it did.
   const std::string cmd = std::string("'") + CASTLE_BINARY + "' --save '" + driver.SaveDir().string() +
-                          "' --trace '" + trace + "' --window-size 180x390 --seed 3 2>/dev/null & pid=$!; " +
-                          "sleep 1.5; kill -TERM $pid; wait $pid";
+                          "' --trace '" + trace + "' --window-size 180x390 --seed 3 2>'" + log +
+                          "' & pid=$!; for i in $(seq 600); do grep -q 'Step 1' '" + log +
+                          "' && break; sleep 0.1; done; kill -TERM $pid; wait $pid";
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
