@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/Battlefield.h"
+#include "content/BoosterScreen.h"
 #include "content/Castle.h"
 #include "content/Enemies.h"
 #include "content/Hud.h"
@@ -81,6 +82,7 @@ void BuildStartup(eng::Scene&) {
   xp->Config = progress.XP;
   progress.Shop.ApplyTo(*eng::CreateGameObject("UpgradeShop")->AddComponent<UpgradeShop>());
   eng::CreateGameObject("CheatManager")->AddComponent<CheatManager>();
+  BuildUICreator();
   BuildLevels();
 }
 
