@@ -8,6 +8,7 @@
 #include "content/Hud.h"
 #include "content/Levels.h"
 #include "content/Shapes.h"
+#include "content/SoldierTemplates.h"
 #include "content/Turret.h"
 
 #include "cards/CardContent.h"
@@ -126,6 +127,7 @@ void RegisterAll() {
   eng::SceneManager::Register("GamePlay", BuildGamePlay);
   eng::SceneManager::Register("GameVisuals", BuildGameVisuals);
   RegisterEnemyTemplates();
+  RegisterSoldierTemplates();
 }
 
 }  // namespace content
