@@ -50,8 +50,8 @@ class Soldiers : public UnitTest {
   // A unit that stands still, released far off and moved in once it lives, as a walking unit
   // would come in.
   Target* StandingUnit(glm::vec3 position, float health = 1000.0f) {
-    Target* unit =
-        Released({.kind = EnemyType::Base, .position = {-100.0f, 0.0f, 0.0f}, .agent = false, .health = health});
+    Target* unit = Released(
+        {.kind = EnemyType::Base, .position = {-100.0f, 0.0f, 0.0f}, .agent = false, .health = health});
     unit->transform().localPosition = position;
     return unit;
   }
@@ -201,12 +201,15 @@ TEST_F(Soldiers, AHeroWaitsForTheBattleThenFightsAndFindsANewUnit) {
     hero->agent = walker;
     Target* first = StandingUnit({0.0f, 0.0f, -10.0f}, 60.0f);
     Target* second = StandingUnit({8.0f, 0.0f, -16.0f}, 5000.0f);
-    progress->TotalTargets = {eng::Handle<WaveTarget>(first), eng::Handle<WaveTarget>(second)};
     Seconds(2.5f);
     EXPECT_FALSE(walker->enabled());
     EXPECT_FLOAT_EQ(hero->transform().position().z, 0.0f);
 
+    // The battle starts before any unit is listed: the hero looks again until one is.
     GameManager::IsGameStart = true;
+    Seconds(3.0f);
+    EXPECT_TRUE(walker->enabled());
+    progress->TotalTargets = {eng::Handle<WaveTarget>(first), eng::Handle<WaveTarget>(second)};
     // It walks to the nearest unit and fells it (60 health, 20 a blow)...
     ASSERT_TRUE(RunUntil([&] { return !first->IsAlive; }, 900));
     // ...then heads for the other one and strikes it too.
