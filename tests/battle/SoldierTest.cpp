@@ -318,3 +318,34 @@ TEST_F(Soldiers, AStoredStepOutsideTheListsUsesTheNearestStepWithOneWarning) {
     EXPECT_EQ(a.upgrade->UpgradeIndex, std::min(c.used + 1, 3));
   }
 }
+
+TEST_F(Soldiers, AUnitStruckBackByASoldierThatGoesMidFightLeavesTheFight) {
+  for (Mode mode : {Mode::Revamp, Mode::WaveLevel}) {
+    SCOPED_TRACE(mode == Mode::Revamp ? "revamp" : "wave-level");
+    SetUp();
+    SetMode(mode);
+    Soldier* soldier = Fighter({0.0f, 0.0f, 0.0f}, SoldierType::SpearMan, 1000.0f);
+    Target* unit = StandingUnit({0.0f, 0.0f, 1.0f});
+    Seconds(0.5f);
+    ASSERT_TRUE(unit->IsAttacking);
+    eng::Destroy(soldier->gameObject());
+    Seconds(1.0f);
+    EXPECT_FALSE(unit->IsAttacking);
+    EXPECT_FALSE(unit->anim->GetBool("ShouldAttack"));
+  }
+}
+
+TEST_F(Soldiers, AFallenSoldierStrikesNoMoreWhileItsBodyLies) {
+  for (Mode mode : {Mode::Revamp, Mode::WaveLevel}) {
+    SCOPED_TRACE(mode == Mode::Revamp ? "revamp" : "wave-level");
+    SetUp();
+    SetMode(mode);
+    Soldier* soldier = Fighter({0.0f, 0.0f, 0.0f}, SoldierType::SwordMan, 1000.0f);
+    Target* unit = StandingUnit({0.0f, 0.0f, 1.0f});
+    Seconds(0.2f);
+    soldier->DeductDamage(5000);
+    const float health = unit->health;
+    Seconds(1.4f);  // the body lies until 1.5 s
+    EXPECT_FLOAT_EQ(unit->health, health);
+  }
+}
