@@ -9,6 +9,7 @@
 #include "content/Hud.h"
 #include "content/Levels.h"
 #include "content/Shapes.h"
+#include "content/SoldierTemplates.h"
 #include "content/Turret.h"
 
 #include "cards/CardContent.h"
@@ -128,6 +129,7 @@ void RegisterAll() {
   eng::SceneManager::Register("GamePlay", BuildGamePlay);
   eng::SceneManager::Register("GameVisuals", BuildGameVisuals);
   RegisterEnemyTemplates();
+  RegisterSoldierTemplates();
 }
 
 }  // namespace content
