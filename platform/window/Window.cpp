@@ -94,12 +94,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   }
   w->fullscreen_ = options.fullscreen;
   w->context_ = SDL_GL_CreateContext(w->window_);
+  // Whether or not the context came, the drivers its attempt loaded are pinned now.
+  PinLoadedLibraries();
   if (!w->context_) {
     error = "cannot create an OpenGL 3.3 core context (" + SdlError() + ")";
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
-  PinLoadedLibraries();
   if (epoxy_gl_version() < 33) {
     const int v = epoxy_gl_version();
     error = std::string("OpenGL 3.3 is needed, the display offers ")
