@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#if __has_include("battle/CardSoldierGroup.h")
 #include "battle/CardSoldierGroup.h"
 #include "battle/SoldierUpgradation.h"
+#define HAS_SOLDIERS 1
+#endif
 #include "cards/Card.h"
 #include "cards/CardScriptable.h"
 #include "cards/DeckManager.h"
@@ -75,16 +78,16 @@ void DefenceManager::Awake() {
     }
   };
   BattleHooks::defenceCardIds = [] { return Instance() ? Instance()->AllCardIds() : std::vector<int>{}; };
-  DefenceHooks::SelectCard = [](CardScriptable* card, eng::GameObject* object) {
+  DefenceHooks::selectCard = [](CardScriptable* card, eng::GameObject* object) {
     if (DefenceManager* manager = Instance()) manager->SelectCard(card, object);
   };
-  DefenceHooks::ActivateCard = [](CardScriptable* card) {
+  DefenceHooks::activateCard = [](CardScriptable* card) {
     if (DefenceManager* manager = Instance()) manager->ActivateCard(card);
   };
-  DefenceHooks::ActivateRangedCard = [] {
+  DefenceHooks::activateRangedCard = [] {
     if (DefenceManager* manager = Instance()) manager->ActivateRangedCard();
   };
-  DefenceHooks::ActivateMeleeCard = [] {
+  DefenceHooks::activateMeleeCard = [] {
     if (DefenceManager* manager = Instance()) manager->ActivateMeleeCard();
   };
 }
@@ -116,17 +119,19 @@ void DefenceManager::Update() {
 void DefenceManager::OnDestroy() {
   for (const H<eng::GameObject>& piece : _activatedCards)
     if (piece) eng::Destroy(piece.Get());
-  // The deck groups have no parent: they would outlive the battle.
+      // The deck groups have no parent: they would outlive the battle.
+#ifdef HAS_SOLDIERS
   if (_rangedGroup) eng::Destroy(_rangedGroup->gameObject());
   if (_meleeGroup) eng::Destroy(_meleeGroup->gameObject());
+#endif
   if (g_instance.Get() != this) return;
   g_instance.Reset();
   BattleHooks::showCard = nullptr;
   BattleHooks::defenceCardIds = nullptr;
-  DefenceHooks::SelectCard = nullptr;
-  DefenceHooks::ActivateCard = nullptr;
-  DefenceHooks::ActivateRangedCard = nullptr;
-  DefenceHooks::ActivateMeleeCard = nullptr;
+  DefenceHooks::selectCard = nullptr;
+  DefenceHooks::activateCard = nullptr;
+  DefenceHooks::activateRangedCard = nullptr;
+  DefenceHooks::activateMeleeCard = nullptr;
 }
 
 // ---- templates -------------------------------------------------------------------------------
@@ -257,7 +262,7 @@ void DefenceManager::BuildRevampViews() {
 
 void DefenceManager::AddView(CardScriptable* card, bool special) {
   eng::GameObject* view = eng::Instantiate(_cardTemplate, gameObject());
-  if (!view || view->IsDestroyed()) return;  // logged
+  if (!view || eng::IsDestroyed(view)) return;  // logged
   if (Card* shown = view->GetComponent<Card>()) {
     shown->Init(card, nullptr);
     if (special) shown->SetRv(true);
@@ -340,8 +345,10 @@ void DefenceManager::ActivateCard(CardScriptable* card) {
     eng::TweenSequence upgrade = eng::Tweens::Sequence(gameObject());
     upgrade.AppendInterval(1.0f)
         .AppendCallback([prefs] {
+#ifdef HAS_SOLDIERS
           for (SoldierUpgradation* post : eng::FindObjectsOfType<SoldierUpgradation>())
             if (post->PrefsName == prefs) post->OnLevelUpgrade();
+#endif
           eng::Store().Save();
         })
         .AppendInterval(1.0f)
@@ -370,7 +377,7 @@ void DefenceManager::ActivateCard(CardScriptable* card) {
 eng::GameObject* DefenceManager::PlacePiece(const CardScriptable& card) {
   GameManager* flow = GameManager::Instance();
   eng::GameObject* piece = eng::Instantiate(PlacedTemplate(card), flow ? flow->gameObject() : nullptr);
-  if (!piece || piece->IsDestroyed()) return nullptr;  // logged
+  if (!piece || eng::IsDestroyed(piece)) return nullptr;  // logged
   piece->SetActive(true);
   _activatedCards.push_back(piece);
   placed_.push_back(card.Id);
@@ -378,6 +385,7 @@ eng::GameObject* DefenceManager::PlacePiece(const CardScriptable& card) {
 }
 
 void DefenceManager::ActivateGroup(const char* type, H<CardSoldierGroup>& slot) {
+#ifdef HAS_SOLDIERS
   DeckManager* deck = DeckManager::Instance();
   if (!deck) return;
   std::optional<DeckCardInstance> instance = deck->GetSelectedCardInstance(type);
@@ -385,17 +393,22 @@ void DefenceManager::ActivateGroup(const char* type, H<CardSoldierGroup>& slot) 
   const auto* config = dynamic_cast<const DeckCardSoldierConfig*>(instance->Config.get());
   if (!config || config->Template.empty()) return;
   eng::GameObject* group = eng::Instantiate(config->Template);
-  if (!group || group->IsDestroyed()) return;  // logged
+  if (!group || eng::IsDestroyed(group)) return;  // logged
   auto* soldiers = group->GetComponent<CardSoldierGroup>();
   if (!soldiers) {
-    eng::log::Warning(std::string("The soldier group template \"").append(config->Template).append(
-        "\" has no CardSoldierGroup"));
+    eng::log::Warning(std::string("The soldier group template \"")
+                          .append(config->Template)
+                          .append("\" has no CardSoldierGroup"));
     eng::Destroy(group);
     return;
   }
   if (slot) eng::Destroy(slot->gameObject());  // one group of each kind
   slot = soldiers;
   soldiers->Initialize(*instance);
+#else
+  (void)type;
+  (void)slot;
+#endif
 }
 
 void DefenceManager::ActivateRangedCard() { ActivateGroup("DeckCardRangeConfig", _rangedGroup); }

@@ -7,6 +7,7 @@
 // Saved keys (integers): "DefenceSelected" + Id (levels the card's piece stays in play; above 0:
 // in play and not offered) and "LevelAttemp" + level number (1 once a card was taken there).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 
 class CardScriptable;
 class CardSoldierGroup;
+namespace battle {
+struct DefenceCards;
+}
 namespace eng::ui {
 class Image;
 class RectTransform;
@@ -31,6 +35,8 @@ class DefenceManager : public eng::Component {
   // The manager of the loaded battle, or nullptr.
   static DefenceManager* Instance();
 
+  // The content the card lists point into, kept alive with the manager.
+  std::shared_ptr<battle::DefenceCards> Cards;
   // Content. The slots (left, middle, right) where offered views come to rest.
   std::vector<H<eng::ui::RectTransform>> RefPosition;
   std::vector<CardScriptable*> _cardsData;  // the cards are owned by the content
@@ -92,7 +98,9 @@ class DefenceManager : public eng::Component {
   bool IsPending(const CardScriptable& card) const;
 
   static std::string SelectedKey(int id) { return std::string("DefenceSelected").append(std::to_string(id)); }
-  static std::string AttemptKey(int level) { return std::string("LevelAttemp").append(std::to_string(level)); }
+  static std::string AttemptKey(int level) {
+    return std::string("LevelAttemp").append(std::to_string(level));
+  }
 
  private:
   eng::Sequence ShowCardSequence();

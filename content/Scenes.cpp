@@ -4,6 +4,7 @@
 
 #include "content/Battlefield.h"
 #include "content/Castle.h"
+#include "content/Defence.h"
 #include "content/Enemies.h"
 #include "content/Hud.h"
 #include "content/Levels.h"
@@ -111,6 +112,7 @@ void BuildGamePlay(eng::Scene&) {
   BuildBattlefield();
   BuildCastle();
   BuildTurret(*flow);
+  BuildDefence();
 }
 
 void BuildGameVisuals(eng::Scene&) {

@@ -33,7 +33,9 @@ void BattleHooks::ShowCard(const std::function<void()>& onFinished) {
   }
 }
 
-std::vector<int> BattleHooks::DefenceCardIds() { return defenceCardIds ? defenceCardIds() : std::vector<int>{}; }
+std::vector<int> BattleHooks::DefenceCardIds() {
+  return defenceCardIds ? defenceCardIds() : std::vector<int>{};
+}
 bool BattleHooks::IsOnBoarding() { return isOnBoarding && isOnBoarding(); }
 bool BattleHooks::WaveIsOnBoarding() { return waveIsOnBoarding && waveIsOnBoarding(); }
 eng::GameObject* BattleHooks::Turret() { return turret ? turret() : nullptr; }
