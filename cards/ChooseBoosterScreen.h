@@ -10,9 +10,11 @@
 //
 // The deck-card views (_RangeCard, _MeleeCard, _WeaponCard) and _cardArea are the deck screens'
 // card item views, which do not exist yet; they stay empty handles and are skipped.
+#include <optional>
 #include <vector>
 
 #include "cards/Card.h"
+#include "cards/DeckCardInstance.h"
 #include "core/BaseScreen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
@@ -58,6 +60,11 @@ class ChooseBoosterScreen : public BaseScreen {
   static void ApplySkippedAnimation(CardScriptable* chosen);
 
  private:
-  bool chosen_ = false;  // the running offer's card is taken
-  eng::SequenceHandle choice_;
+  eng::Sequence Choose(eng::Handle<Card> chosen);
+
+  bool offered_ = false;  // an offer arrived (Start then leaves the screen shown)
+  bool chosen_ = false;   // the running offer's card is taken
+  // The deck cards named by the last list raised for the card animation; they outlive the raise.
+  std::optional<DeckCardInstance> ranged_;
+  std::optional<DeckCardInstance> melee_;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/Battlefield.h"
+#include "content/BoosterScreen.h"
 #include "content/Castle.h"
 #include "content/Defence.h"
 #include "content/Enemies.h"
@@ -82,6 +83,7 @@ void BuildStartup(eng::Scene&) {
   xp->Config = progress.XP;
   progress.Shop.ApplyTo(*eng::CreateGameObject("UpgradeShop")->AddComponent<UpgradeShop>());
   eng::CreateGameObject("CheatManager")->AddComponent<CheatManager>();
+  BuildUICreator();
   BuildLevels();
 }
 
