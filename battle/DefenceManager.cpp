@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#if __has_include("battle/CardSoldierGroup.h")
 #include "battle/CardSoldierGroup.h"
 #include "battle/SoldierUpgradation.h"
-#define HAS_SOLDIERS 1
-#endif
 #include "cards/Card.h"
 #include "cards/CardScriptable.h"
 #include "cards/DeckManager.h"
@@ -119,11 +116,9 @@ void DefenceManager::Update() {
 void DefenceManager::OnDestroy() {
   for (const H<eng::GameObject>& piece : _activatedCards)
     if (piece) eng::Destroy(piece.Get());
-      // The deck groups have no parent: they would outlive the battle.
-#ifdef HAS_SOLDIERS
+  // The deck groups have no parent: they would outlive the battle.
   if (_rangedGroup) eng::Destroy(_rangedGroup->gameObject());
   if (_meleeGroup) eng::Destroy(_meleeGroup->gameObject());
-#endif
   if (g_instance.Get() != this) return;
   g_instance.Reset();
   BattleHooks::showCard = nullptr;
@@ -345,10 +340,7 @@ void DefenceManager::ActivateCard(CardScriptable* card) {
     eng::TweenSequence upgrade = eng::Tweens::Sequence(gameObject());
     upgrade.AppendInterval(1.0f)
         .AppendCallback([prefs] {
-#ifdef HAS_SOLDIERS
-          for (SoldierUpgradation* post : eng::FindObjectsOfType<SoldierUpgradation>())
-            if (post->PrefsName == prefs) post->OnLevelUpgrade();
-#endif
+          SoldierUpgradation::GenericUpgrade(prefs);
           eng::Store().Save();
         })
         .AppendInterval(1.0f)
@@ -385,7 +377,6 @@ eng::GameObject* DefenceManager::PlacePiece(const CardScriptable& card) {
 }
 
 void DefenceManager::ActivateGroup(const char* type, H<CardSoldierGroup>& slot) {
-#ifdef HAS_SOLDIERS
   DeckManager* deck = DeckManager::Instance();
   if (!deck) return;
   std::optional<DeckCardInstance> instance = deck->GetSelectedCardInstance(type);
@@ -405,10 +396,6 @@ void DefenceManager::ActivateGroup(const char* type, H<CardSoldierGroup>& slot) 
   if (slot) eng::Destroy(slot->gameObject());  // one group of each kind
   slot = soldiers;
   soldiers->Initialize(*instance);
-#else
-  (void)type;
-  (void)slot;
-#endif
 }
 
 void DefenceManager::ActivateRangedCard() { ActivateGroup("DeckCardRangeConfig", _rangedGroup); }

@@ -55,6 +55,8 @@ class DefenceTest : public ::testing::Test {
                               }});
     gm = eng::CreateGameObject("GameManager")->AddComponent<GameManager>();
     completions = 0;
+    dm = nullptr;
+    owned.clear();
   }
   void TearDown() override { eng::Engine::Reset(); }
 
@@ -172,8 +174,9 @@ TEST_F(DefenceTest, ViewsComeToRestOnTheSlotsForTheirNumber) {
     ASSERT_EQ(dm->_cardsObject.size(), slots.size());
     for (std::size_t k = 0; k < slots.size(); ++k) {
       const auto* rect = dm->_cardsObject[k]->GetComponent<eng::ui::RectTransform>();
-      EXPECT_EQ(rect->anchoredPosition, dm->RefPosition[static_cast<std::size_t>(slots[k])]->anchoredPosition);
-      EXPECT_FLOAT_EQ(dm->_cardsObject[k]->transform().localScale.value().x, 1.0f);
+      EXPECT_EQ(rect->anchoredPosition,
+                dm->RefPosition[static_cast<std::size_t>(slots[k])]->anchoredPosition);
+      EXPECT_FLOAT_EQ(dm->_cardsObject[k]->transform().localScale.x, 1.0f);
     }
   }
 }
@@ -245,7 +248,8 @@ TEST_F(DefenceTest, APieceComesBackAsTheCountdownSays) {
       EXPECT_EQ(dm->_activatedCard, back ? std::vector<int>{0} : std::vector<int>{}) << start;
       EXPECT_EQ(Saved(0), n > 0 ? std::max(n - start, 0) : 1) << start;
       Offer();
-      EXPECT_EQ(OfferedIds(), back ? std::vector<int>{1} : std::vector<int>({0, 1})) << start;
+      // Offered again once the count is spent, the last time it stands included.
+      EXPECT_EQ(OfferedIds(), Saved(0) > 0 ? std::vector<int>{1} : std::vector<int>({0, 1})) << start;
     }
   }
 }
