@@ -77,7 +77,9 @@ void Piece(GameObject& root, glm::vec3 size, glm::vec4 colour) {
   box->size = size;
 }
 
-void RegisterTemplates() {
+}  // namespace
+
+void RegisterDefenceTemplates() {
   eng::Templates::Register({"DefenceCardView", BuildCardView});
   // The obstacles the default cards place, in the gap before the breakable walls (z 41).
   eng::Templates::Register({"WoodenBarricade", [](GameObject& root) {
@@ -94,10 +96,7 @@ void RegisterTemplates() {
                             }});
 }
 
-}  // namespace
-
 void BuildDefence() {
-  RegisterTemplates();
   GameObject* root = eng::CreateGameObject("DefenceManager");
   root->AddComponent<ui::RectTransform>()->Stretch();
   root->AddComponent<ui::Canvas>()->sortingOrder = 20;  // above the HUD

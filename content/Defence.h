@@ -7,6 +7,8 @@ namespace content {
 // The path of the first offered card view, for taps by path (views are Card0, Card1, ...).
 inline constexpr const char* kFirstDefenceCardPath = "DefenceManager/Card0";
 
+// The card view template and the obstacles the default cards place.
+void RegisterDefenceTemplates();
 void BuildDefence();
 
 }  // namespace content

@@ -130,6 +130,7 @@ void RegisterAll() {
   eng::SceneManager::Register("GamePlay", BuildGamePlay);
   eng::SceneManager::Register("GameVisuals", BuildGameVisuals);
   RegisterEnemyTemplates();
+  RegisterDefenceTemplates();
 }
 
 }  // namespace content
