@@ -1,9 +1,11 @@
 #include "app/StateRecord.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "battle/CastleContoller.h"
 #include "battle/DefenceManager.h"
+#include "battle/Soldier.h"
 #include "cards/CardScriptable.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
@@ -69,6 +71,11 @@ eng::trace::Record StateRecord() {
     wave["total"] = generator->TotalWaves();
     r["units"] = generator->ReleasedUnitsAlive();
   }
+  // The soldiers alive on the field, while any soldier is there (fielded soldiers only: a card
+  // group's hidden ones are not).
+  if (const auto soldiers = eng::FindObjectsOfType<Soldier>(); !soldiers.empty())
+    r["soldiers"] =
+        std::count_if(soldiers.begin(), soldiers.end(), [](const Soldier* s) { return s->isAlive; });
 
   auto& store = r["store"];
   store = nlohmann::ordered_json::object();

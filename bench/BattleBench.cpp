@@ -2,6 +2,9 @@
 // while the turret fires at its highest rate (its arrows do no damage, so the count holds), with
 // the milliseconds per frame (median and 99th percentile), the heap allocations per frame, and
 // for comparison BM_BareCrowd (bench/NavigationBench.cpp) for the same number of agents.
+// BM_BattleFrameSoldiers is the same battle with three soldier posts (sword, spear, archers) and
+// a melee and a ranged deck group in the units' way, fighting them with blows and pooled arrows
+// that do no damage (and soldiers that do not fall), so the fights run on for the whole count.
 //
 #include <algorithm>
 #include <chrono>
@@ -11,8 +14,14 @@
 
 #include "Allocations.h"
 
+#include "battle/CardSoldierGroup.h"
 #include "battle/CastleContoller.h"
+#include "battle/Soldier.h"
+#include "battle/Target.h"
+#include "cards/DeckCardSoldierConfig.h"
+#include "cards/DeckManager.h"
 #include "content/Scenes.h"
+#include "content/SoldierTemplates.h"
 #include "core/GameManager.h"
 #include "levels/LevelPatternGenerator.h"
 #include "levels/WaveTarget.h"
@@ -66,7 +75,37 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[at];
 }
 
-void BM_BattleFrame(benchmark::State& state) {
+// The three posts and the two deck groups between the units and the castle; the groups take
+// their cards' stats at level 10.
+void FieldSoldiers() {
+  const struct {
+    std::string_view name;
+    glm::vec3 at;
+  } posts[] = {{content::kSwordPost, {-6.0f, 0.0f, 10.0f}},
+               {content::kSpearPost, {0.0f, 0.0f, 10.0f}},
+               {content::kArcherPost, {6.0f, 0.0f, 16.0f}}};
+  for (const auto& post : posts) eng::Instantiate(post.name)->transform().localPosition = post.at;
+  const DeckManager* deck = DeckManager::Instance();
+  const struct {
+    const char* card;
+    glm::vec3 at;
+  } groups[] = {{"Melee_Swordsmen", {-14.0f, 0.0f, 12.0f}}, {"Ranged_Archers", {14.0f, 0.0f, 18.0f}}};
+  for (const auto& group : groups) {
+    const auto config = deck ? deck->GetCardConfig<DeckCardSoldierConfig>(group.card) : nullptr;
+    if (!config) continue;
+    eng::GameObject* root = eng::Instantiate(config->Template);
+    root->transform().localPosition = group.at;
+    if (auto* soldiers = root->GetComponent<CardSoldierGroup>()) soldiers->Initialize(*config, 10);
+  }
+  eng::Engine::Frame();  // the posts' upgrade steps set their stats at start
+  eng::Engine::Frame();
+  for (Soldier* soldier : eng::FindObjectsOfType<Soldier>()) {
+    soldier->Damage = 0.0f;
+    soldier->Health = 1e9f;
+  }
+}
+
+void RunBattle(benchmark::State& state, bool soldiers) {
   eng::log::SetConsoleEnabled(false);
   const int count = static_cast<int>(state.range(0));
   if (!StartBattle()) {
@@ -74,6 +113,7 @@ void BM_BattleFrame(benchmark::State& state) {
     return;
   }
   Release(count);
+  if (soldiers) FieldSoldiers();
   // After the turret's own start (1 s) and the shop's values of the battle start.
   Gun* gun = Gun::Instance();
   gun->Damage = 0.0f;
@@ -98,9 +138,19 @@ void BM_BattleFrame(benchmark::State& state) {
   int walking = 0;
   for (const WaveTarget* unit : eng::FindObjectsOfType<WaveTarget>()) walking += unit->IsAlive;
   state.counters["alive"] = walking;
+  if (soldiers) {
+    int fighting = 0;
+    for (const WaveTarget* unit : eng::FindObjectsOfType<WaveTarget>())
+      if (const auto* fighter = dynamic_cast<const Target*>(unit)) fighting += fighter->IsAttacking;
+    state.counters["fighting"] = fighting;
+    state.counters["soldiers"] = static_cast<double>(eng::FindObjectsOfType<Soldier>().size());
+  }
   eng::driver::FeedRelease();
   eng::Engine::Reset();
 }
+void BM_BattleFrame(benchmark::State& state) { RunBattle(state, false); }
+void BM_BattleFrameSoldiers(benchmark::State& state) { RunBattle(state, true); }
 BENCHMARK(BM_BattleFrame)->Arg(300)->Arg(2000)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameSoldiers)->Arg(300)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

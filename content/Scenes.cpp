@@ -10,6 +10,7 @@
 #include "content/Hud.h"
 #include "content/Levels.h"
 #include "content/Shapes.h"
+#include "content/SoldierTemplates.h"
 #include "content/Turret.h"
 
 #include "cards/CardContent.h"
@@ -131,6 +132,7 @@ void RegisterAll() {
   eng::SceneManager::Register("GameVisuals", BuildGameVisuals);
   RegisterEnemyTemplates();
   RegisterDefenceTemplates();
+  RegisterSoldierTemplates();
 }
 
 }  // namespace content
