@@ -87,6 +87,7 @@ void ChooseBoosterScreen::ShowBoosterSelection(const std::vector<CardScriptable*
     }
     slot->gameObject()->SetActive(true);
     slot->Init(card, [this](Card* chosen) { OnSelectedCard(chosen); });
+    eng::Tweens::KillOf(slot->gameObject());  // the last choice's growth, if still running
     slot->transform().localScale = glm::vec3(1.0f);
     if (card->IsGood && !special) {
       special = true;

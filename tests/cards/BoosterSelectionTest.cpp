@@ -232,8 +232,12 @@ TEST_F(BoosterTest, TapsAfterTheFirstChoiceAreIgnored) {
   EXPECT_EQ(calls, (std::vector<std::string>{"select A"}));
   EXPECT_FALSE(screen->_boosterCards[1]->gameObject()->activeSelf());
 
-  // The next offer takes a choice again.
+  // The next offer takes a choice again, its slots at their own size though the last choice's
+  // growth was still running.
   screen->ShowBoosterSelection({&a, &b});
+  Card* slot0 = screen->_boosterCards[0].Get();
+  eng::Engine::Frame();
+  EXPECT_FLOAT_EQ(slot0->transform().localScale.x, 1.0f);
   screen->_boosterCards[1]->OnClick();
   eng::Engine::Frame();
   EXPECT_EQ(calls, (std::vector<std::string>{"select A", "select B"}));
