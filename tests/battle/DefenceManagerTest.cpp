@@ -24,6 +24,7 @@
 #include "platform/scene/Template.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -71,6 +72,7 @@ class DefenceTest : public ::testing::Test {
   }
   std::vector<CardScriptable*> MakeAll(const std::vector<Spec>& specs) {
     std::vector<CardScriptable*> cards;
+    cards.reserve(specs.size());
     for (const Spec& s : specs) cards.push_back(Make(s));
     for (std::size_t i = 0; i < specs.size(); ++i)
       if (specs[i].base >= 0) cards[i]->baseCard = cards[static_cast<std::size_t>(specs[i].base)];
@@ -83,7 +85,10 @@ class DefenceTest : public ::testing::Test {
     eng::GameObject* root = eng::CreateGameObject("DefenceManager");
     root->AddComponent<eng::ui::RectTransform>()->Stretch();
     root->AddComponent<eng::ui::Canvas>();
+    auto* dim = root->AddComponent<eng::ui::Image>();
+    dim->color = {0.0f, 0.0f, 0.0f, 0.0f};
     dm = root->AddComponent<DefenceManager>();
+    dm->Dim = dim;
     dm->_cardTemplate = "View";
     dm->TemplatesToCome = {"Later"};
     for (int i = 0; i < 3; ++i) {
@@ -167,6 +172,7 @@ TEST_F(DefenceTest, ViewsComeToRestOnTheSlotsForTheirNumber) {
     TearDown();
     SetUp();
     std::vector<Spec> specs;
+    specs.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) specs.push_back({i});
     NewManager(MakeAll(specs));
     Offer();
@@ -179,6 +185,18 @@ TEST_F(DefenceTest, ViewsComeToRestOnTheSlotsForTheirNumber) {
       EXPECT_FLOAT_EQ(dm->_cardsObject[k]->transform().localScale.x, 1.0f);
     }
   }
+}
+
+TEST_F(DefenceTest, FewerSlotsTakeTheViewsWithAWarning) {
+  NewManager(MakeAll({{0}, {1}, {2}}));
+  dm->RefPosition.resize(1);
+  eng::log::Capture log;
+  Offer();
+  Frames(120);
+  EXPECT_TRUE(log.Contains(eng::log::Level::Warning, "1 of its 3 card slots"));
+  for (const auto& view : dm->_cardsObject)
+    EXPECT_EQ(view->GetComponent<eng::ui::RectTransform>()->anchoredPosition,
+              dm->RefPosition[0]->anchoredPosition);
 }
 
 TEST_F(DefenceTest, AnEmptyOfferCompletesAtOnce) {
@@ -196,6 +214,7 @@ TEST_F(DefenceTest, APickIsTakenOnceAndItsKeysAreFlushedTogether) {
   NewManager(MakeAll({{0}, {1}}));
   Offer();
   Frames(90);
+  EXPECT_FLOAT_EQ(dm->Dim->color.a, 0.39f);
   eng::GameObject* first = dm->_cardsObject[0].Get();
   first->GetComponent<Card>()->OnClick();
   EXPECT_FALSE(eng::Store().HasUnsavedChanges());
@@ -214,6 +233,7 @@ TEST_F(DefenceTest, APickIsTakenOnceAndItsKeysAreFlushedTogether) {
   Frames(120);
   EXPECT_EQ(completions, 1);
   // The piece came down 5 units onto its place; the dim is faded back out.
+  EXPECT_FLOAT_EQ(dm->Dim->color.a, 0.0f);
   ASSERT_FALSE(dm->_activatedCards.empty());
   EXPECT_FLOAT_EQ(dm->_activatedCards[0]->transform().position().y, 0.0f);
   EXPECT_EQ(dm->_activatedCards[0]->parent(), gm->gameObject());

@@ -37,7 +37,7 @@ class DefenceCheckTest : public TempAssetsTest {
     eng::Templates::Register({"TestRock", [](eng::GameObject&) {}});
   }
 
-  static json Card(const char* key, int id, const char* tmpl, json extra = json::object()) {
+  static json Card(const char* key, int id, const char* tmpl, const json& extra = json::object()) {
     json c = {{"Key", key}, {"Id", id}, {"CardName", key}, {"Template", tmpl}};
     c.update(extra);
     return c;
