@@ -86,10 +86,9 @@ void Soldier::OnTriggerEnter(eng::Collider* other) {
 void Soldier::OnTriggerExit(eng::Collider* other) {
   if (!isAlive || !IsArcher() || !OpponentsCanExit || !WaveLevel()) return;
   if (other->tag() != "Enemy") return;
-  Target* t = eng::FindInParents<Target>(other);
-  if (!t) return;
-  const H<Target> leaving(t);
-  std::erase(_toTarget, leaving);
+  // A unit destroyed on its way out reads as empty: dropped with the rest of the gone ones.
+  const H<Target> leaving(eng::FindInParents<Target>(other));
+  std::erase_if(_toTarget, [&leaving](const H<Target>& t) { return !t || t == leaving; });
 }
 
 // ---- fights --------------------------------------------------------------------------------------

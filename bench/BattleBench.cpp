@@ -91,7 +91,7 @@ void FieldSoldiers() {
     glm::vec3 at;
   } groups[] = {{"Melee_Swordsmen", {-14.0f, 0.0f, 12.0f}}, {"Ranged_Archers", {14.0f, 0.0f, 18.0f}}};
   for (const auto& group : groups) {
-    const auto config = deck ? deck->GetCardConfig<DeckCardSoldierConfig>(group.card) : nullptr;
+    const auto config = deck ? deck->GetCardOfType<DeckCardSoldierConfig>(group.card) : nullptr;
     if (!config) continue;
     eng::GameObject* root = eng::Instantiate(config->Template);
     root->transform().localPosition = group.at;

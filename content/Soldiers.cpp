@@ -101,7 +101,7 @@ const std::vector<Kind>& Kinds() {
        SoldierType::Archer,
        60.0f,
        15.0f,
-       14.0f,
+       9.0f,
        1.75f,
        kBlue,
        {{"Bow", PrimitiveShape::Box, {0.4f, 1.2f, 0.3f}, {0.06f, 1.2f, 0.2f}, kWood},

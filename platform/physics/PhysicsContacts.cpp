@@ -38,7 +38,7 @@ void Notify(GameObject* go, Collider* other, Contact what) {
   for (std::size_t i = 0; i < count && i < components.size(); ++i) {
     Component* c = components[i].get();
     if (!c->Alive()) continue;
-    auto* listener = dynamic_cast<ContactListener*>(c);
+    ContactListener* listener = Access::ListenerOf(c);
     if (!listener) continue;
     // A listener that throws loses that one call; the step's other callbacks still run.
     Contain(

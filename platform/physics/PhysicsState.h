@@ -13,6 +13,8 @@
 #include "platform/physics/BroadPhase.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionShape.h"
+#include "platform/physics/ContactListener.h"
+#include "platform/scene/Component.h"
 
 namespace eng {
 
@@ -30,6 +32,14 @@ constexpr std::uint32_t kNone = 0xFFFF'FFFFu;
 struct Access {
   static std::uint32_t& FirstPair(Collider* c) { return c->firstPair_; }
   static std::uint32_t QuerySlot(const Collider* c) { return c->querySlot_; }
+  // The component as a contact listener, or nullptr; cast once per component.
+  static ContactListener* ListenerOf(Component* c) {
+    if (!c->contactListenerKnown_) {
+      c->contactListener_ = dynamic_cast<ContactListener*>(c);
+      c->contactListenerKnown_ = true;
+    }
+    return static_cast<ContactListener*>(c->contactListener_);
+  }
 };
 
 // Two touching colliders, keyed by their creation serials. Both pointers stay valid while the

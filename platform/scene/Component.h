@@ -15,6 +15,9 @@ namespace eng {
 
 class GameObject;
 class Transform;
+namespace physics_detail {
+struct Access;
+}
 
 class Component : public Object {
  public:
@@ -59,6 +62,7 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   friend class Sequences;
+  friend struct physics_detail::Access;
   bool MayStart(bool stopOnDeactivate) const;
   SequenceRunner* ownedSequences_ = nullptr;  // head of the list of sequences it owns
   GameObject* owner_ = nullptr;
@@ -69,6 +73,10 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyQueued_ = false;
+  // Physics' cache of this component as a contact listener (its dynamic type never changes), so
+  // a contact costs no cross-cast per component and step.
+  void* contactListener_ = nullptr;
+  bool contactListenerKnown_ = false;
 };
 
 // How a failed call on a component is named in the log: `Update of EnemyUnit on "Enemy"`.

@@ -24,7 +24,7 @@ class Soldiers : public UnitTest {
  protected:
   void SetUp() override {
     UnitTest::SetUp();
-    eng::Templates::Register({kArrow, [](eng::GameObject& root) { root.AddComponent<SoldierArrow>(); }});
+    eng::Templates::Register({kArrow, [](eng::GameObject& arrow) { arrow.AddComponent<SoldierArrow>(); }});
   }
 
   // A soldier with a reach trigger; an archer gets a launch point named after the arrow template.
@@ -220,10 +220,10 @@ TEST_F(Soldiers, AHeroWaitsForTheBattleThenFightsAndFindsANewUnit) {
 }
 
 TEST_F(Soldiers, AGroupOfFiveAtThreePointSevenShowsThreeWithTheCardsStats) {
-  eng::GameObject* root = eng::CreateGameObject("Group");
-  auto* group = root->AddComponent<CardSoldierGroup>();
+  eng::GameObject* groupObject = eng::CreateGameObject("Group");
+  auto* group = groupObject->AddComponent<CardSoldierGroup>();
   for (int i = 0; i < 5; ++i) {
-    eng::GameObject* go = eng::CreateGameObject("Member", root);
+    eng::GameObject* go = eng::CreateGameObject("Member", groupObject);
     group->_AllSoldiers.emplace_back(go->AddComponent<Soldier>());
   }
   DeckCardMeleeConfig card;

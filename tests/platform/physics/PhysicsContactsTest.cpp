@@ -487,3 +487,29 @@ TEST_F(PhysicsDeterminism, TheSameSceneGivesTheSameContactsInTheSameOrderWhereve
 }
 
 }  // namespace
+
+namespace {
+
+// A component that hears contacts through a second base, so the listener sits past the start
+// of the object.
+class LateListener : public EnemyTag, public ContactListener {
+ public:
+  void OnTriggerStay(Collider* other) override {
+    g_log.push_back("Late.Stay(" + other->gameObject()->name + ")");
+  }
+};
+
+}  // namespace
+
+TEST_F(PhysicsContacts, ComponentsAddedDuringAContactHearItWhateverCameBefore) {
+  Gate("Gate", {0, 0, 0}, {2, 2, 2});
+  SphereCollider* mover = Mover("Mover", {0, 0, 0});
+  mover->gameObject()->AddComponent<EnemyTag>();  // no listener: heard nothing, asked each step
+  Frames(2);
+  TakeLog();
+  mover->gameObject()->AddComponent<LateListener>();
+  Frames(1);
+  const Log heard = TakeLog();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Late.Stay(Gate)"), 1);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "Mover.Stay(Gate)"), 1);
+}
