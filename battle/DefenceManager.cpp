@@ -267,7 +267,11 @@ void DefenceManager::AddView(CardScriptable* card, bool special) {
 }
 
 eng::Sequence DefenceManager::FlyIn() {
-  if (LabelText) eng::ui::UiTweens::Fade(LabelText.Get(), 0.0f, 0.0f);
+  if (LabelText) {  // hidden by the last pick
+    LabelText->gameObject()->SetActive(true);
+    LabelText->transform().localScale = {1.0f, 0.0f, 1.0f};
+    eng::ui::UiTweens::Fade(LabelText.Get(), 0.0f, 0.0f);
+  }
   if (Dim) eng::ui::UiTweens::Fade(Dim.Get(), kDimAlpha, 0.3f);
   co_await eng::WaitGameSeconds{0.2f};
   if (LabelText) {
@@ -323,30 +327,41 @@ void DefenceManager::SelectCard(CardScriptable* card, eng::GameObject* cardObjec
 void DefenceManager::ActivateCard(CardScriptable* card) {
   if (!card) return;
   IsCardSelected = true;
+  // "LevelAttemp" + the level (and the next one with ShouldSkipCard) and the card's countdown.
   const int level = UIManager::CurrentLevelNumber();
-  eng::Store().SetInt(AttemptKey(level), 1);
-  if (ShouldSkipCard) eng::Store().SetInt(AttemptKey(level + 1), 1);
+  const bool skipNext = ShouldSkipCard;
   const int removeAfter = RemoteConfigLoader::CardsConfig.RemoveCardAfterXLevel;
-  eng::Store().SetInt(SelectedKey(card->Id), removeAfter > 0 ? removeAfter : 1);
+  const int id = card->Id;
+  auto writeKeys = [level, skipNext, removeAfter, id] {
+    eng::Store().SetInt(AttemptKey(level), 1);
+    if (skipNext) eng::Store().SetInt(AttemptKey(level + 1), 1);
+    eng::Store().SetInt(SelectedKey(id), removeAfter > 0 ? removeAfter : 1);
+  };
   if (WaveLevel()) {
     Erase(_bestObstacles, card);
     Erase(_defaultObstacles, card);
     _selectedCards.push_back(card);
   }
   if (card->IsUpgrade) {
-    // The upgrade step is stored before the flush, so the pick and its upgrade are saved
-    // together: a kill in between leaves neither.
+    // The pick's keys are written with the upgrade step, after the 1 s interval, and flushed
+    // with it: any flush in between (coins, a step of another post) would otherwise save a card
+    // spent without its upgrade. Free-running, so a battle unloaded meanwhile still keeps both.
     const std::string prefs = card->PrefsString;
-    eng::TweenSequence upgrade = eng::Tweens::Sequence(gameObject());
+    const H<DefenceManager> self = this;
+    eng::TweenSequence upgrade = eng::Tweens::Sequence();
     upgrade.AppendInterval(1.0f)
-        .AppendCallback([prefs] {
+        .AppendCallback([writeKeys, prefs] {
+          writeKeys();
           SoldierUpgradation::GenericUpgrade(prefs);
           eng::Store().Save();
         })
         .AppendInterval(1.0f)
-        .OnComplete([this] { RunComplete(); });
+        .OnComplete([self] {
+          if (DefenceManager* manager = self.Get()) manager->RunComplete();
+        });
     return;
   }
+  writeKeys();
   eng::Store().Save();
   if (PlacedTemplate(*card).empty()) {
     RunComplete();

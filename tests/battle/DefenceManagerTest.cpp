@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "battle/DefenceManager.h"
+#include "battle/Soldier.h"
+#include "battle/SoldierUpgradation.h"
 #include "cards/Card.h"
 #include "cards/CardScriptable.h"
 #include "cards/DefenceHooks.h"
@@ -237,6 +239,34 @@ TEST_F(DefenceTest, APickIsTakenOnceAndItsKeysAreFlushedTogether) {
   ASSERT_FALSE(dm->_activatedCards.empty());
   EXPECT_FLOAT_EQ(dm->_activatedCards[0]->transform().position().y, 0.0f);
   EXPECT_EQ(dm->_activatedCards[0]->parent(), gm->gameObject());
+}
+
+TEST_F(DefenceTest, AnUpgradeCardRaisesItsPostAndIsSavedWithTheStep) {
+  eng::GameObject* man = eng::CreateGameObject("SwordMan");
+  man->AddComponent<Soldier>();
+  auto* post = man->AddComponent<SoldierUpgradation>();
+  post->PrefsName = "SwordManUpgradeLevel";
+  post->Levels.resize(3);
+  post->LocalScale.resize(3, glm::vec3(1.0f));
+  post->MaterialsLevelVise.resize(3);
+  NewManager(MakeAll({{0}, {1, false, 0, ""}}));
+  CardScriptable* upgrade = owned[1].get();
+  upgrade->IsUpgrade = true;
+  upgrade->PrefsString = "SwordManUpgradeLevel";
+  Save(0, 1);
+  Offer();
+  dm->SelectCard(upgrade, nullptr);
+  Frames(30);  // within the first second nothing is written: a kill now spends nothing
+  EXPECT_EQ(Saved(1), -99);
+  EXPECT_EQ(eng::Store().GetInt("SwordManUpgradeLevel"), 0);
+  Frames(31);
+  EXPECT_EQ(Saved(1), 1);
+  EXPECT_EQ(eng::Store().GetInt("LevelAttemp1"), 1);
+  EXPECT_EQ(eng::Store().GetInt("SwordManUpgradeLevel"), 1);
+  EXPECT_FALSE(eng::Store().HasUnsavedChanges());
+  EXPECT_EQ(completions, 0);
+  Frames(61);
+  EXPECT_EQ(completions, 1);
 }
 
 TEST_F(DefenceTest, ShouldSkipCardMarksTheNextLevelToo) {
