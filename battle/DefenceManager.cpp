@@ -204,9 +204,15 @@ bool DefenceManager::Offerable(const CardScriptable& card) const {
 eng::Sequence DefenceManager::ShowCardSequence() {
   if (WaveLevel()) {
     _cardsData.clear();
-    if (DataManager::CanDisplayRV() && !_bestObstacles.empty())
-      _cardsData.push_back(UsefulExtensions::GetRandom(_bestObstacles));
-    std::vector<CardScriptable*> pool = _defaultObstacles;
+    // A card whose piece is still to come stays in its pool but is not drawn.
+    const auto ready = [this](std::vector<CardScriptable*> list) {
+      std::erase_if(list, [this](const CardScriptable* c) { return !c || IsPending(*c); });
+      return list;
+    };
+    if (const std::vector<CardScriptable*> best = ready(_bestObstacles);
+        DataManager::CanDisplayRV() && !best.empty())
+      _cardsData.push_back(UsefulExtensions::GetRandom(best));
+    std::vector<CardScriptable*> pool = ready(_defaultObstacles);
     while (!pool.empty() && _cardsData.size() < 3) {
       const int index = eng::SharedRandom().Range(0, static_cast<int>(pool.size()));
       _cardsData.push_back(pool[static_cast<std::size_t>(index)]);

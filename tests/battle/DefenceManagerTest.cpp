@@ -347,6 +347,15 @@ TEST_F(WaveDefenceTest, TheDrawTakesBestThenDistinctNormalCards) {
   EXPECT_EQ(dm->_selectedCards, std::vector<CardScriptable*>{normal[0]});
 }
 
+TEST_F(WaveDefenceTest, ACardStillToComeIsNotDrawn) {
+  for (CardScriptable* card : normal) card->Template = "Later";
+  normal[2]->Template = "";
+  Offer();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], std::vector<int>{12});
+  EXPECT_EQ(dm->_defaultObstacles.size(), 5u);
+}
+
 TEST_F(WaveDefenceTest, OnboardingOffersItsCardAlone) {
   dm->_OnboardingCard = normal[4];
   BattleHooks::isOnBoarding = [] { return true; };
