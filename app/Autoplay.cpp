@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/StandIns.h"
+#include "battle/DefenceManager.h"
 #include "battle/Target.h"
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
@@ -32,6 +33,14 @@ const char kLostKey = 0;
 const char kMenuKey = 0;
 
 constexpr const char* kPlayButton = "HUD/PlayButton";
+// The first card of an offer: the defence manager's own views in the revamp modes, the booster
+// screen's first slot in the wave-level mode.
+constexpr const char* kFirstCard = "DefenceManager/Card0";
+constexpr const char* kFirstBooster = "UICreator/ChooseBoosterScreen/Boosters/Booster0";
+// An offer is taken once its card has been reachable this long (the views fly in first), and no
+// card is tapped again this soon after a tap.
+constexpr int kOfferFrames = 30;
+constexpr int kOfferCooldownFrames = 90;
 // The other modes press Play by themselves; a button still waiting after this long gets a tap.
 constexpr int kPatienceFrames = 120;
 // A drag that asks for more than the stick gives goes to its edge, waits for the turret to get
@@ -78,6 +87,15 @@ eng::GameObject* NearestWalker(const glm::vec3& from, const eng::ObjectRef& curr
   return best;
 }
 
+// The widget takes a tap at its centre: the hit test finds it or one of its children there.
+bool Reachable(eng::ui::RectTransform* widget) {
+  const glm::vec2 at = eng::ui::CentreOf(widget);
+  eng::GameObject* hit = eng::ui::HitTest(eng::Screen::ViewportToCanvas(at));
+  for (const eng::GameObject* under = hit; under; under = under->parent())
+    if (under == widget->gameObject()) return true;
+  return false;
+}
+
 bool BattleRuns() {
   return GameManager::Instance() && GameManager::IsGameStart && !GameManager::IsGameWin &&
          !GameManager::IsGameOver;
@@ -110,6 +128,7 @@ void Autoplay::BeforeFrame() {
     tapPhase_ = 0;
     return;
   }
+  if (TakeOffer()) return;
   if (!BattleRuns()) {
     Release();
     TapPlayButton();
@@ -142,6 +161,27 @@ void Autoplay::TapPlayButton() {
   tappedFor_ = battle->Ref();
   eng::driver::FeedPress(at);
   tapPhase_ = 1;
+}
+
+bool Autoplay::TakeOffer() {
+  if (offerCooldown_ > 0) --offerCooldown_;
+  if (!DefenceManager::Instance()) return false;
+  eng::ui::RectTransform* card =
+      eng::ui::FindWidget(RemoteConfigLoader::IsWaveLevelMode() ? kFirstBooster : kFirstCard);
+  if (!card || !Reachable(card)) {
+    offerFrames_ = 0;
+    return false;
+  }
+  if (held_) {  // let go of the aim first
+    Release();
+    return true;
+  }
+  if (offerCooldown_ > 0 || ++offerFrames_ < kOfferFrames) return true;
+  offerFrames_ = 0;
+  offerCooldown_ = kOfferCooldownFrames;
+  eng::driver::FeedPress(eng::ui::CentreOf(card));
+  tapPhase_ = 1;
+  return true;
 }
 
 void Autoplay::Release() {

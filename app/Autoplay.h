@@ -33,6 +33,8 @@ class Autoplay {
   enum class Pending { None, NextLevel, Retry, LaunchFromMap };
 
   void Aim(Gun& gun);
+  // Taps the first card of a running offer once it can be reached; true while an offer is up.
+  bool TakeOffer();
   void Release();
   void TapPlayButton();
 
@@ -50,6 +52,8 @@ class Autoplay {
   // The battle whose play button was tapped (a tap lasts two frames: down, then up).
   eng::ObjectRef tappedFor_;
   int tapPhase_ = 0;
+  int offerFrames_ = 0;    // frames the offer's first card has been reachable
+  int offerCooldown_ = 0;  // frames before another card may be tapped
 };
 
 }  // namespace app

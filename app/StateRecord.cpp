@@ -4,7 +4,9 @@
 #include <variant>
 
 #include "battle/CastleContoller.h"
+#include "battle/DefenceManager.h"
 #include "battle/Soldier.h"
+#include "cards/CardScriptable.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/RemoteConfigLoader.h"
@@ -34,6 +36,16 @@ eng::trace::Record StateRecord() {
     auto& experience = r["xp"];
     experience["level"] = xp->CurrentLevel();
     experience["amount"] = xp->CurrentXp();
+  }
+  // The defence cards while a defence manager exists: the pieces placed in this battle, the
+  // cards taken (wave-level mode) and the card weapons' factors.
+  if (const DefenceManager* defence = DefenceManager::Instance()) {
+    auto& d = r["defence"];
+    d["placed"] = defence->PlacedIds();
+    d["selected"] = nlohmann::ordered_json::array();
+    for (const CardScriptable* card : defence->_selectedCards) d["selected"].push_back(card->Id);
+    d["damage"] = defence->DamageMultiplier();
+    d["speed"] = defence->SpeedMultiplier();
   }
   auto& mode = r["mode"];
   mode["revamp"] = RemoteConfigLoader::RevampConfig.IsEnabled;

@@ -154,8 +154,13 @@ int RunWindow(const WindowRunOptions& options) {
     const std::uint64_t period = SDL_GetPerformanceFrequency() / kFramesPerSecond;
     std::uint64_t deadline = SDL_GetPerformanceCounter();
     int frames = 0;
+    // The developer key B (take every defence card) is the tester's: it reaches the game only
+    // while the tester overlay is open.
+    window->developerKeys = {"b"};
+    window->developerKeysOn = overlay.visible;
     while (window->PollEvents()) {
       if (window->KeyPressed("f1")) overlay.Toggle();
+      window->developerKeysOn = overlay.visible;
       const std::int64_t units = options.fixedStep ? eng::Time::kHeadlessRealUnitsPerFrame : clock.Next();
       const std::uint64_t simStart = SDL_GetPerformanceCounter();
       const Session::StepResult step = session.Step(units);

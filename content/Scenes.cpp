@@ -5,6 +5,7 @@
 #include "content/Battlefield.h"
 #include "content/BoosterScreen.h"
 #include "content/Castle.h"
+#include "content/Defence.h"
 #include "content/Enemies.h"
 #include "content/Hud.h"
 #include "content/Levels.h"
@@ -114,6 +115,7 @@ void BuildGamePlay(eng::Scene&) {
   BuildBattlefield();
   BuildCastle();
   BuildTurret(*flow);
+  BuildDefence();
 }
 
 void BuildGameVisuals(eng::Scene&) {
@@ -129,6 +131,7 @@ void RegisterAll() {
   eng::SceneManager::Register("GamePlay", BuildGamePlay);
   eng::SceneManager::Register("GameVisuals", BuildGameVisuals);
   RegisterEnemyTemplates();
+  RegisterDefenceTemplates();
   RegisterSoldierTemplates();
 }
 

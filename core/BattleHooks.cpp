@@ -5,6 +5,7 @@
 namespace {
 eng::ResetHook g_reset{[] {
   BattleHooks::showCard = nullptr;
+  BattleHooks::defenceCardIds = nullptr;
   BattleHooks::isOnBoarding = nullptr;
   BattleHooks::waveIsOnBoarding = nullptr;
   BattleHooks::turret = nullptr;
@@ -32,6 +33,9 @@ void BattleHooks::ShowCard(const std::function<void()>& onFinished) {
   }
 }
 
+std::vector<int> BattleHooks::DefenceCardIds() {
+  return defenceCardIds ? defenceCardIds() : std::vector<int>{};
+}
 bool BattleHooks::IsOnBoarding() { return isOnBoarding && isOnBoarding(); }
 bool BattleHooks::WaveIsOnBoarding() { return waveIsOnBoarding && waveIsOnBoarding(); }
 eng::GameObject* BattleHooks::Turret() { return turret ? turret() : nullptr; }

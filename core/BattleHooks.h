@@ -5,6 +5,7 @@
 // object does not exist, and each call below then does what the game does without that object.
 // Every hook is emptied on a world reset.
 #include <functional>
+#include <vector>
 
 #include "platform/scene/GameObject.h"
 
@@ -15,6 +16,9 @@ class BattleHooks {
   // DefenceManager.ShowCard(onFinished): offers defence cards and calls onFinished once the
   // offer is done (at once when there is nothing to offer).
   static inline std::function<void(const std::function<void()>& onFinished)> showCard;
+  // The Ids of every defence card the battle's defence manager knows (its card list and pools);
+  // the flow controller deletes their "DefenceSelected" keys every 40 levels.
+  static inline std::function<std::vector<int>()> defenceCardIds;
   // OnBoardingManager.IsOnBoarding: the onboarding battle is running.
   static inline std::function<bool()> isOnBoarding;
   // EnemyController.IsOnBoarding: the wave progress counts an onboarding level.
@@ -58,6 +62,8 @@ class BattleHooks {
 
   // The offer, or onFinished at once while no defence cards exist.
   static void ShowCard(const std::function<void()>& onFinished);
+  // Empty while no defence manager exists.
+  static std::vector<int> DefenceCardIds();
   // false while no onboarding manager (or no wave progress) exists.
   static bool IsOnBoarding();
   static bool WaveIsOnBoarding();

@@ -220,8 +220,13 @@ eng::Sequence GameManager::NextLevelSequence() {
   // Every 40 levels the soldier upgrades start again. The very first battle (number 0) is not
   // one of them: it would wipe what that battle just earned.
   const int number = UIManager::CurrentLevelNumber();
-  if (number > 0 && number % 40 == 0)
+  // The defence cards' keys go by each card's Id, so a list whose Ids are not 0 to n - 1 is
+  // cleared all the same.
+  if (number > 0 && number % 40 == 0) {
+    for (int id : BattleHooks::DefenceCardIds())
+      eng::Store().DeleteKey(std::string("DefenceSelected").append(std::to_string(id)));
     for (const std::string& key : SoldierUpgradeKeys()) eng::Store().DeleteKey(key);
+  }
   DataManager::SetCurrentLevel(CoinMath::ClampedSum(DataManager::CurrentLevel(), 1));
   if (ReloadsInPlace()) {
     co_await LoadScene();

@@ -213,7 +213,9 @@ void Window::HandleEvent(const SDL_Event& event) {
         ToggleFullscreen();
         break;
       }
-      if (!io.WantCaptureKeyboard) driver::FeedKey(lower.data());
+      const bool developer =
+          std::find(developerKeys.begin(), developerKeys.end(), lower.data()) != developerKeys.end();
+      if (!io.WantCaptureKeyboard && (!developer || developerKeysOn)) driver::FeedKey(lower.data());
       break;
     }
     default:

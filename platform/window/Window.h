@@ -51,6 +51,10 @@ class Window {
   bool closeRequested() const { return closeRequested_; }
   // Whether this key (SDL's name in lower case, "f1") went down in the last PollEvents.
   bool KeyPressed(const char* lowerName) const;
+  // Developer keys (lower-case names) reach the engine's input only while developerKeysOn;
+  // otherwise they are held back from the game (KeyPressed still sees them).
+  std::vector<std::string> developerKeys;
+  bool developerKeysOn = false;
 
   // Clears the window (black bands) and starts the ImGui frame.
   void BeginFrame();

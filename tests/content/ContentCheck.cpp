@@ -156,6 +156,8 @@ class Checker {
       for (std::string& line : CheckChests(assets_)) Add(std::move(line));
     if (fs::exists(assets_ / "progression/progression.json"))
       for (std::string& line : CheckProgression(assets_)) Add(std::move(line));
+    if (fs::exists(assets_ / "defence/defence.json"))
+      for (std::string& line : CheckDefence(assets_)) Add(std::move(line));
     if (fs::exists(assets_ / eng::AudioClips::kFile))
       for (std::string& line : CheckSounds(assets_)) Add(std::move(line));
     return std::move(problems_);

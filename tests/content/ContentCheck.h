@@ -37,6 +37,18 @@ std::vector<std::string> CheckChests(const std::filesystem::path& assets);
 // for each shop line positive prices that never get cheaper and a positive value for every price.
 std::vector<std::string> CheckProgression(const std::filesystem::path& assets);
 
+// The rules of the defence cards (CheckContent applies them when the assets hold
+// defence/defence.json): what its reader reports; the revamp list's Ids exactly 0 to n - 1 and
+// distinct Ids in every list; every template registered or on the file's list of templates still
+// to come, each of which is a piece or card weapon a later issue builds; no baseCard chain that
+// loops; every upgrade card's PrefsString carried by a soldier post whose three step lists are as
+// long as each other and one longer than the upgrade cards of its line; boosters without a
+// template and a BoostPower of at least 1; three normal and one best wave-level card that can be
+// offered now, and an onboarding card; three revamp cards without a baseCard that can be offered
+// now, the lowest Id among them a soldier post; and every deck soldier group holding as many
+// soldiers as its card's AmountCurve gives at any level.
+std::vector<std::string> CheckDefence(const std::filesystem::path& assets);
+
 // The rules of the sound content (CheckContent applies them when the assets hold
 // audio/sounds.json): what its reader reports, a recipe for every clip that the flow
 // controller's sound players (as content builds them) can play, and no recipe that is silent.

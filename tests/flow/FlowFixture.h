@@ -12,6 +12,7 @@
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/UIEvents.h"
+#include "core/UIManager.h"
 #include "levels/LevelPatternGenerator.h"
 #include "levels/MysteryLootInterim.h"
 #include "platform/base/Log.h"
@@ -26,11 +27,13 @@
 class FlowTest : public ::testing::Test {
  protected:
   std::vector<std::string> events;  // hub raises seen, by event name
+  bool offerDefenceCards = false;   // StartBattle leaves the level's first attempt to the offer
 
   void SetUp() override {
     eng::log::SetConsoleEnabled(false);
     eng::Engine::Reset();
     events.clear();
+    offerDefenceCards = false;
     eng::Store().OpenInMemory();
     content::RegisterAll();
   }
@@ -41,6 +44,11 @@ class FlowTest : public ::testing::Test {
                            int interstitialFrames = 0) {
     eng::Pallimor::SetRemoteRecords(remote);
     eng::driver::SetInterstitialFrames(interstitialFrames);
+    // The revamp modes' first attempt at a level waits for a defence card; these tests play a
+    // retry, which starts at once, unless they test the offer.
+    if (!offerDefenceCards)
+      eng::Store().SetInt(std::string("LevelAttemp").append(std::to_string(UIManager::CurrentLevelNumber())),
+                          1);
     eng::SceneManager::LoadScene(content::kStartupScene);
     for (int i = 0; i < 600 && !GameManager::Instance(); ++i) eng::Engine::Frame();
     Watch();

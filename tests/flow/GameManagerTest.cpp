@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "FlowFixture.h"
+#include "battle/DefenceManager.h"
 #include "core/DataManager.h"
 #include "core/RemoteConfigLoader.h"
 #include "core/ThemeDecoration.h"
@@ -127,14 +128,21 @@ TEST_F(FlowTest, SoldierUpgradesStartAgainEveryFortyLevels) {
     SetUp();
     eng::Store().SetInt("CompleteLevel", level);
     for (const std::string& key : GameManager::SoldierUpgradeKeys()) eng::Store().SetInt(key, 3);
-    eng::Store().SetInt("DefenceSelected0", 1);
     GameManager* gm = StartBattle(kWaveLevel);
     ASSERT_NE(gm, nullptr);
+    // The defence cards' keys go by each card's Id, the wave-level pools' (100 on) included;
+    // a key of no card stays.
+    ASSERT_NE(DefenceManager::Instance(), nullptr);
+    const std::vector<int> ids = DefenceManager::Instance()->AllCardIds();
+    ASSERT_GT(ids.size(), 20u);
+    for (int id : ids) eng::Store().SetInt(DefenceManager::SelectedKey(id), 1);
+    eng::Store().SetInt("DefenceSelected999", 1);
     gm->OnNextClick();
     EXPECT_EQ(DataManager::CurrentLevel(), level + 1);
     for (const std::string& key : GameManager::SoldierUpgradeKeys())
       EXPECT_EQ(eng::Store().HasKey(key), !wipes) << key;
-    EXPECT_TRUE(eng::Store().HasKey("DefenceSelected0"));  // no defence cards in play to reset
+    for (int id : ids) EXPECT_EQ(eng::Store().HasKey(DefenceManager::SelectedKey(id)), !wipes) << id;
+    EXPECT_TRUE(eng::Store().HasKey("DefenceSelected999"));
   }
 }
 

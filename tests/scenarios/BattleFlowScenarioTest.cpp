@@ -52,7 +52,7 @@ std::vector<int> BannerFrames(const Outcome& run) {
 TEST(BattleFlowScenario, LevelMapModeStartsTheFirstBattleByItselfAndReleasesItsFirstWave) {
   const json level1 = Table(Waves(), "_WaveDefinitions", 0);
   Driver d;
-  Outcome run = d.Play("wait 4\ndump\n");
+  Outcome run = d.Play("set LevelAttemp0 1\nwait 4\ndump\n");  // no card offer first
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   const int loaded = IndexOf(run, [](const auto& r) {
     return r.value("k", "") == "scene" && r.value("op", "") == "loaded" && r.value("name", "") == "GamePlay";
@@ -82,7 +82,8 @@ TEST(BattleFlowScenario, WaveLevelModeFromLevel11PlaysALongTableFromThePlayButto
   ASSERT_GE(level11.size(), 15u);
   Driver d;
   Outcome run = d.Play(
-      "set CompleteLevel 10\nwait 3\ndump\ntap HUD/PlayButton\nwait 1\ndump\n",
+      "set CompleteLevel 10\nwait 3\ndump\ntap HUD/PlayButton\nwait 1\n"
+      "tap UICreator/ChooseBoosterScreen/Boosters/Booster0\nwait 2\ndump\n",
       "--remote '" + d.WriteFile("remote.json", R"({"SkardenLevelsConfig": {"IsEnabled": true}})") + "'");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   const auto states = run.Of("state");
@@ -134,7 +135,7 @@ TEST(BattleFlowScenario, ATimedLevelSendsItsNextWaveOnItsTimerWhileTheFirstStand
   });
   Driver d;
   // The first wave comes out at about 2.6 s, the second 2 s later.
-  Outcome run = d.Play("wait 4\ndump\nwait 2\ndump\n");
+  Outcome run = d.Play("set LevelAttemp0 1\nwait 4\ndump\nwait 2\ndump\n");  // no card offer first
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   const auto states = run.Of("state");
   ASSERT_EQ(states.size(), 2u);

@@ -29,7 +29,7 @@ auto Loaded(const std::string& scene) {
 
 TEST(HudScenario, TheLevelMapModesHudPressesPlayOneFrameAfterTheBattleLoads) {
   Driver d;
-  Outcome run = d.Play("wait 3\n");
+  Outcome run = d.Play("set LevelAttemp0 1\nwait 3\n");  // a retry: no card offer first
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   const int loaded = FrameOf(run, Loaded("GamePlay"));
   ASSERT_GT(loaded, 0);
@@ -43,14 +43,19 @@ TEST(HudScenario, TheLevelMapModesHudPressesPlayOneFrameAfterTheBattleLoads) {
 TEST(HudScenario, TheWaveLevelModeStartsTheBattleWhenThePlayButtonIsTapped) {
   Driver d;
   const std::string remote = d.WriteFile("remote.json", R"({"SkardenLevelsConfig": {"IsEnabled": true}})");
-  Outcome run = d.Play("wait 3\ntap HUD/PlayButton\nframes 2\n", "--remote '" + remote + "'");
+  // The tap offers the booster cards first; the battle starts once one is chosen.
+  Outcome run = d.Play(
+      "wait 3\ntap HUD/PlayButton\nframes 2\ntap UICreator/ChooseBoosterScreen/Boosters/Booster0\nwait 2\n",
+      "--remote '" + remote + "'");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   ASSERT_GT(FrameOf(run, Loaded("GamePlay")), 0);
   auto taps = run.Of("tap");
-  ASSERT_EQ(taps.size(), 1u);
+  ASSERT_EQ(taps.size(), 2u);
   EXPECT_EQ(taps[0]["hit"], "HUD/PlayButton");
   const int released = taps[0]["f"].get<int>() + 1;  // the up edge clicks
-  EXPECT_EQ(FrameOf(run, Kind("event", "name", "OnGameStarted")), released);
-  EXPECT_EQ(FrameOf(run, Kind("event", "args", Record::array({"敌人来了  "}))), released);
   EXPECT_EQ(FrameOf(run, Kind("sound", "name", "Click")), released);
+  EXPECT_EQ(FrameOf(run, Kind("event", "name", "OnShowBoosterSelection")), released);
+  const int started = FrameOf(run, Kind("event", "name", "OnGameStarted"));
+  EXPECT_GT(started, taps[1]["f"].get<int>());
+  EXPECT_EQ(FrameOf(run, Kind("event", "args", Record::array({"敌人来了  "}))), started);
 }

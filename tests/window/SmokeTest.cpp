@@ -48,9 +48,10 @@ TEST(WindowSmoke, AutoplayPlaysTenSecondsOfABattleOnScreen) {
   if (const char* why = VirtualDisplay::Unavailable()) GTEST_SKIP() << why;
   Driver driver;
   const std::filesystem::path dir = driver.SaveDir().parent_path();
+  // A retry of the first level: no card offer dims the picture.
   const std::string script =
-      driver.WriteFile("smoke.txt", "wait 1.5\nshot " + (dir / "start.png").string() + "\nwait 10\nshot " +
-                                        (dir / "mid.png").string() + "\ndump\nquit\n");
+      driver.WriteFile("smoke.txt", "set LevelAttemp0 1\nwait 1.5\nshot " + (dir / "start.png").string() +
+                                        "\nwait 10\nshot " + (dir / "mid.png").string() + "\ndump\nquit\n");
   const std::string trace = (dir / "trace.jsonl").string();
   const Outcome run =
       driver.Run("--save '" + driver.SaveDir().string() + "' --script '" + script + "' --trace '" + trace +

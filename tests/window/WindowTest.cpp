@@ -134,6 +134,22 @@ TEST_F(WindowTest, KeysGoToTheGameByTheirLowerCaseNames) {
   EXPECT_FALSE(window_->KeyPressed("f1"));
 }
 
+TEST_F(WindowTest, DeveloperKeysReachTheGameOnlyWhileAllowed) {
+  window_->developerKeys = {"b"};
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_b;
+  e.key.state = SDL_PRESSED;
+  SDL_PushEvent(&e);
+  Frame();
+  EXPECT_FALSE(Input::GetKeyDown("b"));
+  EXPECT_TRUE(window_->KeyPressed("b"));
+  window_->developerKeysOn = true;
+  SDL_PushEvent(&e);
+  Frame();
+  EXPECT_TRUE(Input::GetKeyDown("b"));
+}
+
 TEST_F(WindowTest, AScreenshotHoldsThePictureWithoutTheBands) {
   const Letterbox box = window_->letterbox();
   window_->BeginFrame();
