@@ -71,11 +71,13 @@ eng::trace::Record StateRecord() {
     wave["total"] = generator->TotalWaves();
     r["units"] = generator->ReleasedUnitsAlive();
   }
-  // The soldiers alive on the field, while any soldier is there (fielded soldiers only: a card
+  // The soldiers alive on the field while a defence manager exists (fielded soldiers only: a card
   // group's hidden ones are not).
-  if (const auto soldiers = eng::FindObjectsOfType<Soldier>(); !soldiers.empty())
+  if (DefenceManager::Instance()) {
+    const auto soldiers = eng::FindObjectsOfType<Soldier>();
     r["soldiers"] =
         std::count_if(soldiers.begin(), soldiers.end(), [](const Soldier* s) { return s->isAlive; });
+  }
 
   auto& store = r["store"];
   store = nlohmann::ordered_json::object();

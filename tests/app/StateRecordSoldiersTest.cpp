@@ -1,7 +1,8 @@
-// The state record's soldiers: the fielded ones still alive, and no field without any.
+// The state record's soldiers: the fielded ones still alive, while a defence manager exists.
 #include <gtest/gtest.h>
 
 #include "app/StateRecord.h"
+#include "battle/DefenceManager.h"
 #include "battle/Soldier.h"
 #include "platform/base/Log.h"
 #include "platform/data/KeyValueStore.h"
@@ -22,8 +23,10 @@ TEST(StateRecordSoldiers, CountsTheFieldedSoldiersAlive) {
   eng::log::SetConsoleEnabled(false);
   eng::Engine::Reset();
   eng::Store().OpenInMemory();
-  EXPECT_FALSE(app::StateRecord().contains("soldiers"));
   Fielded(50.0f);
+  eng::Engine::Frame();
+  EXPECT_FALSE(app::StateRecord().contains("soldiers")) << "no defence manager, no field";
+  eng::CreateGameObject("DefenceManager")->AddComponent<DefenceManager>();
   Soldier* falling = Fielded(10.0f);
   Fielded(50.0f)->gameObject()->SetActive(false);  // a card group's hidden soldier
   eng::Engine::Frame();
