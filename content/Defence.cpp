@@ -5,6 +5,7 @@
 #include "battle/DefenceContent.h"
 #include "battle/DefenceManager.h"
 #include "cards/Card.h"
+#include "content/BoosterScreen.h"
 #include "content/Shapes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Template.h"
@@ -40,33 +41,13 @@ ui::Text* TextIn(GameObject* parent, const char* name, glm::vec2 pos, glm::vec2 
   return text;
 }
 
-ui::Image* ImageOn(GameObject* go, const char* sprite, bool touches) {
-  auto* image = go->AddComponent<ui::Image>();
-  image->sprite = sprite;
-  image->raycastTarget = touches;
-  return image;
-}
-
-// One offered card, 300 x 420 canvas units; the whole card takes the tap.
-void BuildCardView(GameObject& root) {
+// One offered card, the booster screen's card view (300 x 440 canvas units); the whole card takes
+// the tap.
+void BuildDefenceCardView(GameObject& root) {
   auto* rect = root.AddComponent<ui::RectTransform>();
   rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rect->sizeDelta = {300.0f, 420.0f};
-  auto* card = root.AddComponent<Card>();
-  card->_backgroundImage = ImageOn(&root, "CardBackground", true);
-  card->_NormalBackground = "CardBackground";
-  card->_RVBackground = "CardBackgroundSpecial";
-  card->_icon = ImageOn(Rect("Icon", &root, {0.0f, 40.0f}, {200.0f, 200.0f})->gameObject(), "", false);
-  card->_nameText = TextIn(&root, "Name", {0.0f, 170.0f}, {280.0f, 60.0f}, 34);
-  GameObject* frame = Rect("LevelFrame", &root, {0.0f, -140.0f}, {260.0f, 80.0f})->gameObject();
-  ImageOn(frame, "CardTextFrame", false);
-  card->_levelObject = frame;
-  card->_additionalText = TextIn(frame, "AdditionalText", {0.0f, 0.0f}, {250.0f, 70.0f}, 28);
-  GameObject* badge = Rect("RvBadge", &root, {110.0f, 180.0f}, {90.0f, 90.0f})->gameObject();
-  ImageOn(badge, "SpecialBadge", false);
-  badge->SetActive(false);
-  card->_rvObject = badge;
-  root.AddComponent<ui::Button>()->onClick.AddListener([card] { card->OnClick(); }, card);
+  rect->sizeDelta = {300.0f, 440.0f};
+  content::BuildCardView(root);
 }
 
 // A piece standing on the battlefield: a solid box the units walk round.
@@ -80,7 +61,7 @@ void Piece(GameObject& root, glm::vec3 size, glm::vec4 colour) {
 }  // namespace
 
 void RegisterDefenceTemplates() {
-  eng::Templates::Register({"DefenceCardView", BuildCardView});
+  eng::Templates::Register({"DefenceCardView", BuildDefenceCardView});
   // The obstacles the default cards place, in the gap before the breakable walls (z 41).
   eng::Templates::Register({"WoodenBarricade", [](GameObject& root) {
                               root.transform().localPosition = {0.0f, 0.0f, 30.0f};

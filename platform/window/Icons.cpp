@@ -48,6 +48,20 @@ constexpr Rule kRules[] = {
     {"ribbon", Icon::Banner},
     {"backdrop", Icon::Backdrop},
     {"background", Icon::Backdrop},
+    // The defence cards' pictures: soldiers and boosts by what they do, pieces as a shield.
+    {"spear", Icon::Sword},
+    {"hero", Icon::Sword},
+    {"damage", Icon::Sword},
+    {"archer", Icon::Arrow},
+    {"speed", Icon::Arrow},
+    {"boost", Icon::Arrow},
+    {"barricade", Icon::Shield},
+    {"wall", Icon::Shield},
+    {"logs", Icon::Shield},
+    {"springs", Icon::Shield},
+    {"trap", Icon::Shield},
+    {"firebox", Icon::Shield},
+    {"machinegun", Icon::Shield},
 };
 
 constexpr float kPi = 3.14159265f;

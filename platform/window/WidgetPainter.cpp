@@ -177,7 +177,9 @@ class Painter final : public ui::WidgetVisitor {
       if (const auto* image = dynamic_cast<const Image*>(&g)) {
         DrawImage(*image, r, colour, root);
       } else if (const auto* text = dynamic_cast<const ui::Text*>(&g)) {
-        DrawText(*text, r, colour);
+        // A label grows and shrinks with its object's scale, as its rectangle does: one scaled
+        // to nothing (a card flying away) is gone, not wrapped a letter a line.
+        DrawText(*text, r, colour, std::fabs(ui::detail::FrameOf(&go).scale.y));
       } else {
         list_.AddRectFilled(r.Min, r.Max, colour, Rounding(r));
       }
@@ -241,9 +243,9 @@ class Painter final : public ui::WidgetVisitor {
     list_.PopClipRect();
   }
 
-  void DrawText(const ui::Text& text, const ImRect& r, ImU32 colour) {
+  void DrawText(const ui::Text& text, const ImRect& r, ImU32 colour, float objectScale) {
     const ImFont* font = WidgetFont();
-    const float size = static_cast<float>(text.fontSize) * map_.sy;
+    const float size = static_cast<float>(text.fontSize) * objectScale * map_.sy;
     if (!font || text.text.empty() || !(size >= 1.0f)) return;
     const char* begin = text.text.data();
     const char* end = begin + text.text.size();

@@ -185,6 +185,28 @@ TEST_F(WidgetPainter, TextsSitInTheirRectangleByAlignment) {
   }
 }
 
+TEST_F(WidgetPainter, ATextScalesWithItsObjectAndScaledToNothingIsGone) {
+  const struct {
+    float scale;
+    int quads;  // glyphs drawn
+    float height;
+  } cases[] = {{1.0f, 4, 30.0f}, {2.0f, 4, 60.0f}, {0.0f, 0, 0.0f}};
+  for (const auto& c : cases) {
+    Engine::Reset();
+    GameObject* canvas = ScreenCanvas("Canvas");
+    RectTransform* card = Widget("Card", canvas, {600, 200});
+    card->transform().localScale = glm::vec3(c.scale);
+    Text* text = Widget("Label", card->gameObject(), {600, 200})->gameObject()->AddComponent<Text>();
+    text->text = "PLAY";
+    text->fontSize = 60;
+    text->color = kBlue;
+    text->alignment = Alignment::MiddleCenter;
+    ImDrawList& list = Paint(540, 1170);  // half a pixel a unit
+    EXPECT_EQ(Count(list, kBlue32), 4 * c.quads) << "scale " << c.scale;
+    if (c.quads > 0) EXPECT_NEAR(Bounds(list, kBlue32).GetHeight(), c.height, 0.4f * c.height) << c.scale;
+  }
+}
+
 TEST_F(WidgetPainter, FillsDrawPartOfTheImage) {
   struct Case {
     Image::FillMethod method;
