@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/Target.h"
+#include "content/Shapes.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/BakedClipPlayer.h"
@@ -27,14 +28,6 @@ using eng::GameObject;
 using eng::PrimitiveShape;
 
 // A part of a unit's look, in world metres as the unit stands at its kind's scale.
-struct Part {
-  const char* name;
-  PrimitiveShape shape;
-  glm::vec3 position;  // from the unit's feet; +z faces the castle
-  glm::vec3 size;
-  glm::vec4 colour;
-};
-
 // A walking kind. The template is authored for the kind's ScaleModifier (the generator scales
 // the template to it), so world sizes are divided by it here: a Thief at scale 1 stands 1.3 m
 // tall, a Base at 0.55 stands 1.8 m.
@@ -148,39 +141,16 @@ const std::vector<Walker>& Walkers() {
   return walkers;
 }
 
-eng::Renderer* AddPart(GameObject& root, float scale, const Part& part) {
-  GameObject* go = eng::World::Create(part.name, &root);
-  go->transform().localPosition = part.position / scale;
-  go->transform().localScale = part.size / scale;
-  auto* renderer = go->AddComponent<eng::Renderer>();
-  renderer->shape = part.shape;
-  renderer->color = part.colour;
-  return renderer;
-}
-
 // The walking kinds' state machine, shared by every clone: walk, strike (while "ShouldAttack"),
 // die (once "IsDead"), and the states played directly.
 std::shared_ptr<const eng::AnimatorController> WalkerController() {
   static const std::shared_ptr<const eng::AnimatorController> controller = [] {
-    auto c = std::make_shared<eng::AnimatorController>();
-    c->defaultState = "Walk";
-    for (const char* name : {"ShouldAttack", "IsDead", "IsReached"}) {
-      eng::AnimatorParameter parameter;
-      parameter.name = name;
-      c->parameters.push_back(parameter);
-    }
-    const auto state = [&c](const char* name, float length, bool loop) {
-      eng::AnimatorState s;
-      s.name = name;
-      s.length = length;
-      s.loop = loop;
-      c->states.push_back(s);
-    };
-    state("Walk", 1.0f, true);
-    state("Attack", 0.8f, true);
-    state("Idle", 1.0f, true);
-    state("Roar", 1.0f, false);
-    state("Dead", 1.2f, false);
+    auto c = MakeController("Walk", {"ShouldAttack", "IsDead", "IsReached"},
+                            {{"Walk", 1.0f, true},
+                             {"Attack", 0.8f, true},
+                             {"Idle", 1.0f, true},
+                             {"Roar", 1.0f, false},
+                             {"Dead", 1.2f, false}});
     using Mode = eng::AnimatorConditionMode;
     c->transitions = {{"any", "Dead", {{"IsDead", Mode::True}}},
                       {"Walk", "Attack", {{"ShouldAttack", Mode::True}}},
@@ -230,13 +200,14 @@ void AddHealthBar(GameObject& root, Target& unit, float height, float scale) {
 void BuildWalker(GameObject& root, const Walker& w) {
   root.tag = "Enemy";
   root.layer = 8;  // battlefield::kEnemyLayer, which the turret aims at
-  eng::Renderer* look = AddPart(root, w.scale,
+  eng::Renderer* look = AddPart(root,
                                 {"Body",
                                  PrimitiveShape::Capsule,
                                  {0.0f, w.height / 2.0f, 0.0f},
                                  {w.width, w.height, w.width},
-                                 w.colour});
-  for (const Part& part : w.parts) AddPart(root, w.scale, part);
+                                 w.colour},
+                                w.scale);
+  for (const Part& part : w.parts) AddPart(root, part, w.scale);
 
   auto* body = root.AddComponent<eng::Rigidbody>();
   body->isKinematic = true;
@@ -273,13 +244,14 @@ void BuildBalloon(GameObject& root) {
   constexpr float kScale = 200.0f;
   root.tag = "Baloon";
   root.layer = 8;  // battlefield::kEnemyLayer, which the turret aims at
-  AddPart(root, kScale,
+  AddPart(root,
           {"Envelope",
            PrimitiveShape::Sphere,
            {0.0f, 2.6f, 0.0f},
            {2.8f, 3.2f, 2.8f},
-           {0.85f, 0.25f, 0.2f, 1.0f}});
-  AddPart(root, kScale, {"Basket", PrimitiveShape::Box, {0.0f, 0.45f, 0.0f}, glm::vec3(0.8f), kWood});
+           {0.85f, 0.25f, 0.2f, 1.0f}},
+          kScale);
+  AddPart(root, {"Basket", PrimitiveShape::Box, {0.0f, 0.45f, 0.0f}, glm::vec3(0.8f), kWood}, kScale);
   auto* body = root.AddComponent<eng::Rigidbody>();
   body->isKinematic = true;
   body->useGravity = false;

@@ -7,6 +7,7 @@
 #include "battle/Soldier.h"
 #include "battle/SoldierArrow.h"
 #include "battle/SoldierUpgradation.h"
+#include "content/Shapes.h"
 #include "content/SoldierTemplates.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -33,14 +34,6 @@ constexpr glm::vec4 kSkin{0.86f, 0.7f, 0.55f, 1.0f};
 constexpr glm::vec4 kSteel{0.8f, 0.82f, 0.86f, 1.0f};
 constexpr glm::vec4 kWood{0.5f, 0.34f, 0.18f, 1.0f};
 constexpr glm::vec4 kGold{0.95f, 0.78f, 0.22f, 1.0f};
-
-struct Part {
-  const char* name;
-  PrimitiveShape shape;
-  glm::vec3 position;  // from the feet; +z faces the enemy (a piece is turned towards -z)
-  glm::vec3 size;
-  glm::vec4 colour;
-};
 
 // One upgrade step of a post's soldier.
 struct Step {
@@ -121,38 +114,13 @@ const std::vector<Kind>& Kinds() {
   return kinds;
 }
 
-eng::Renderer* AddPart(GameObject& root, const Part& part) {
-  GameObject* go = eng::World::Create(part.name, &root);
-  go->transform().localPosition = part.position;
-  go->transform().localScale = part.size;
-  auto* renderer = go->AddComponent<eng::Renderer>();
-  renderer->shape = part.shape;
-  renderer->color = part.colour;
-  return renderer;
-}
-
 // The melee kinds' and the hero's state machine: idle, strike while "ShouldAttack", walk while
 // "ShouldWalk", die once "IsDead".
 std::shared_ptr<const eng::AnimatorController> SoldierController() {
   static const std::shared_ptr<const eng::AnimatorController> controller = [] {
-    auto c = std::make_shared<eng::AnimatorController>();
-    c->defaultState = "Idle";
-    for (const char* name : {"ShouldAttack", "ShouldWalk", "IsDead"}) {
-      eng::AnimatorParameter parameter;
-      parameter.name = name;
-      c->parameters.push_back(parameter);
-    }
-    const auto state = [&c](const char* name, float length, bool loop) {
-      eng::AnimatorState s;
-      s.name = name;
-      s.length = length;
-      s.loop = loop;
-      c->states.push_back(s);
-    };
-    state("Idle", 1.0f, true);
-    state("Attack", 0.8f, true);
-    state("Walk", 1.0f, true);
-    state("Dead", 1.2f, false);
+    auto c = MakeController(
+        "Idle", {"ShouldAttack", "ShouldWalk", "IsDead"},
+        {{"Idle", 1.0f, true}, {"Attack", 0.8f, true}, {"Walk", 1.0f, true}, {"Dead", 1.2f, false}});
     using Mode = eng::AnimatorConditionMode;
     c->transitions = {{"any", "Dead", {{"IsDead", Mode::True}}},
                       {"Idle", "Attack", {{"ShouldAttack", Mode::True}}},
