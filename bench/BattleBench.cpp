@@ -43,10 +43,12 @@ constexpr int kMeasuredFrames = 240;
 constexpr int kColumns = 40;
 constexpr float kSpacing = 1.1f;
 
-// Into the level-map mode's first battle, as a fresh save plays it, with nothing released yet.
+// Into the level-map mode's first battle, as a retry of it plays (a card already taken for the
+// level, so no offer waits for a pick), with nothing released yet.
 bool StartBattle() {
   eng::Engine::Reset();
   eng::Store().OpenInMemory();
+  eng::Store().SetInt("LevelAttemp0", 1);
   content::RegisterAll();
   eng::SceneManager::LoadScene(content::kStartupScene);
   for (int i = 0; i < 1200 && !GameManager::IsGameStart; ++i) eng::Engine::Frame();
