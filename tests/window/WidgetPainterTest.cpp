@@ -203,7 +203,9 @@ TEST_F(WidgetPainter, ATextScalesWithItsObjectAndScaledToNothingIsGone) {
     text->alignment = Alignment::MiddleCenter;
     ImDrawList& list = Paint(540, 1170);  // half a pixel a unit
     EXPECT_EQ(Count(list, kBlue32), 4 * c.quads) << "scale " << c.scale;
-    if (c.quads > 0) EXPECT_NEAR(Bounds(list, kBlue32).GetHeight(), c.height, 0.4f * c.height) << c.scale;
+    if (c.quads > 0) {
+      EXPECT_NEAR(Bounds(list, kBlue32).GetHeight(), c.height, 0.4f * c.height) << c.scale;
+    }
   }
 }
 
