@@ -84,6 +84,7 @@ void BM_SequenceHandles(benchmark::State& state) {
   eng::Engine::Reset();
   const int count = static_cast<int>(state.range(0));
   std::vector<eng::SequenceHandle> handles;
+  handles.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) handles.push_back(eng::Sequences::StartFree(Idle()));
   for (auto _ : state) {
     int running = 0;

@@ -56,6 +56,7 @@ void BM_TweenKillOf(benchmark::State& state) {
   eng::Engine::Reset();
   const int count = static_cast<int>(state.range(0));
   std::vector<eng::GameObject*> targets;
+  targets.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) targets.push_back(eng::CreateGameObject("target"));
   auto start = [&targets] {
     for (eng::GameObject* go : targets) eng::Tweens::Move(go->transform(), glm::vec3(1.0f, 2.0f, 3.0f), 1e6f);
