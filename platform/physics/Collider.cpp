@@ -18,8 +18,11 @@ void Collider::OnEnable() { Physics::ColliderEnabled(this); }
 Rigidbody* Collider::attachedRigidbody() const {
   // Rigidbody is final, so comparing the dynamic type is exact and cheaper than a cast.
   for (GameObject* g = gameObject(); g; g = g->parent())
-    for (const auto& c : g->components())
-      if (c->Alive() && typeid(*c) == typeid(Rigidbody)) return static_cast<Rigidbody*>(c.get());
+    for (const auto& c : g->components()) {
+      const Component& component = *c;
+      if (component.Alive() && typeid(component) == typeid(Rigidbody))
+        return static_cast<Rigidbody*>(c.get());
+    }
   return nullptr;
 }
 
