@@ -31,7 +31,7 @@
 
 namespace {
 
-struct Spec {
+struct CardRow {
   int id;
   bool good = false;
   int base = -1;  // index of the base card among the specs
@@ -63,7 +63,7 @@ class DefenceTest : public ::testing::Test {
   }
   void TearDown() override { eng::Engine::Reset(); }
 
-  CardScriptable* Make(const Spec& s) {
+  CardScriptable* Make(const CardRow& s) {
     auto card = std::make_unique<CardScriptable>();
     card->Id = s.id;
     card->CardName = std::string("Card").append(std::to_string(s.id));
@@ -72,10 +72,10 @@ class DefenceTest : public ::testing::Test {
     owned.push_back(std::move(card));
     return owned.back().get();
   }
-  std::vector<CardScriptable*> MakeAll(const std::vector<Spec>& specs) {
+  std::vector<CardScriptable*> MakeAll(const std::vector<CardRow>& specs) {
     std::vector<CardScriptable*> cards;
     cards.reserve(specs.size());
-    for (const Spec& s : specs) cards.push_back(Make(s));
+    for (const CardRow& s : specs) cards.push_back(Make(s));
     for (std::size_t i = 0; i < specs.size(); ++i)
       if (specs[i].base >= 0) cards[i]->baseCard = cards[static_cast<std::size_t>(specs[i].base)];
     return cards;
@@ -121,7 +121,7 @@ class DefenceTest : public ::testing::Test {
 TEST_F(DefenceTest, TheRevampOfferFollowsTheCardRules) {
   struct Case {
     const char* name;
-    std::vector<Spec> cards;
+    std::vector<CardRow> cards;
     std::vector<std::pair<int, int>> saved;  // id, "DefenceSelected" value
     std::vector<int> removed;
     bool rv;
@@ -161,7 +161,7 @@ TEST_F(DefenceTest, TheRevampOfferFollowsTheCardRules) {
       EXPECT_EQ(view->_isRv, view->cardData->Id == c.special) << k;
     }
     bool anyGood = false;
-    for (const Spec& s : c.cards) anyGood = anyGood || s.good;
+    for (const CardRow& s : c.cards) anyGood = anyGood || s.good;
     EXPECT_EQ(log.Contains(eng::log::Level::Error, "Ignoring Card"), c.rv && anyGood);
     EXPECT_EQ(completions, 0);
   }
@@ -173,7 +173,7 @@ TEST_F(DefenceTest, ViewsComeToRestOnTheSlotsForTheirNumber) {
     SCOPED_TRACE(count);
     TearDown();
     SetUp();
-    std::vector<Spec> specs;
+    std::vector<CardRow> specs;
     specs.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) specs.push_back({i});
     NewManager(MakeAll(specs));

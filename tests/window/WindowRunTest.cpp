@@ -25,17 +25,24 @@ Picture Load(const std::string& path) {
   return p;
 }
 
+// Runs a shell command, returning what it printed; its exit status goes to `status`.
+std::string Output(const std::string& cmd, int& status) {
+  std::string text;
+  FILE* out = popen(cmd.c_str(), "r");
+  if (!out) return text;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, out)) text += buffer;
+  status = pclose(out);
+  return text;
+}
+
 TEST(WindowRun, WithNoDisplayItSaysSoAndExits6) {
   Driver driver;
   // Run as a child of `env`, so that the variables are unset for it alone.
   const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") +
                           CASTLE_BINARY + "' --save '" + driver.SaveDir().string() + "' --frames 1 2>&1";
-  FILE* out = popen(cmd.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string text;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, out)) text += buffer;
-  const int status = pclose(out);
+  int status = -1;
+  const std::string text = Output(cmd, status);
   EXPECT_EQ(WEXITSTATUS(status), 6) << text;
   EXPECT_NE(text.find("castle: no display to open a window on"), std::string::npos) << text;
 }
@@ -46,12 +53,8 @@ TEST(WindowRun, AnOpenGLBelow33SaysSoAndExits6) {
   // Mesa's software renderer, told to offer no more than 3.2.
   const std::string cmd = std::string("env MESA_GL_VERSION_OVERRIDE=3.2 '") + CASTLE_BINARY + "' --save '" +
                           driver.SaveDir().string() + "' --frames 1 --window-size 180x390 2>&1";
-  FILE* out = popen(cmd.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string text;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, out)) text += buffer;
-  const int status = pclose(out);
+  int status = -1;
+  const std::string text = Output(cmd, status);
   EXPECT_EQ(WEXITSTATUS(status), 6) << text;
   EXPECT_NE(text.find("OpenGL 3.3"), std::string::npos) << text;
   EXPECT_FALSE(std::filesystem::exists(driver.SaveDir())) << "no window, no game: the save is untouched";
