@@ -1,5 +1,7 @@
 #include "content/BoosterScreen.h"
 
+#include "content/Screens.h"
+
 #include <string>
 
 #include "cards/BoostSelectItem.h"
@@ -7,7 +9,6 @@
 #include "cards/ChooseBoosterScreen.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -25,8 +26,6 @@ constexpr glm::vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr glm::vec2 kCardSize{300.0f, 440.0f};
 constexpr float kCardSpacing = 40.0f;
 constexpr int kBoosterSlots = 3;
-// Above the battle's HUD (10), below the loading overlay (1000).
-constexpr int kScreensSortingOrder = 100;
 
 ui::RectTransform* Widget(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
                           glm::vec2 size) {
@@ -88,36 +87,35 @@ Card* BuildCardView(GameObject& root) {
   return card;
 }
 
-void BuildUICreator() {
-  if (eng::FindObjectOfType<ChooseBoosterScreen>(true)) return;  // built by an earlier start-up
-  GameObject* creator = eng::CreateGameObject("UICreator");
-  creator->AddComponent<ui::RectTransform>()->Stretch();
-  creator->AddComponent<ui::Canvas>()->sortingOrder = kScreensSortingOrder;
-  eng::DontDestroyOnLoad(creator);
+ScreenTemplate ChooseBoosterScreenTemplate() {
+  return {
+      ::ScreenType::BoosterSelectScreen,
+      {"ChooseBoosterScreen", [](GameObject& screenObject) {
+         screenObject.AddComponent<ui::RectTransform>()->Stretch();
+         // The dim behind the cards takes the touches that miss them.
+         auto* dim = screenObject.AddComponent<ui::Image>();
+         dim->color = kDim;
+         auto* screen = screenObject.AddComponent<ChooseBoosterScreen>();
+         screen->ScreenType = ::ScreenType::BoosterSelectScreen;
 
-  GameObject* screenObject = eng::CreateGameObject("ChooseBoosterScreen", creator);
-  screenObject->AddComponent<ui::RectTransform>()->Stretch();
-  // The dim behind the cards takes the touches that miss them.
-  auto* dim = screenObject->AddComponent<ui::Image>();
-  dim->color = kDim;
-  auto* screen = screenObject->AddComponent<ChooseBoosterScreen>();
+         Label("Title", &screenObject, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 100.0f}, 56)->text =
+             "选择一张卡牌";
 
-  Label("Title", screenObject, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 100.0f}, 56)->text = "选择一张卡牌";
+         const float rowWidth = kBoosterSlots * kCardSize.x + (kBoosterSlots - 1) * kCardSpacing;
+         auto* row = Widget("Boosters", &screenObject, {0.5f, 0.5f}, {0.0f, -20.0f}, {rowWidth, kCardSize.y});
+         auto* layout = row->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
+         layout->spacing = kCardSpacing;
+         layout->childAlignment = ui::Alignment::MiddleCenter;
+         screen->_boosterLayout = layout;
 
-  const float rowWidth = kBoosterSlots * kCardSize.x + (kBoosterSlots - 1) * kCardSpacing;
-  auto* row = Widget("Boosters", screenObject, {0.5f, 0.5f}, {0.0f, -20.0f}, {rowWidth, kCardSize.y});
-  auto* layout = row->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
-  layout->spacing = kCardSpacing;
-  layout->childAlignment = ui::Alignment::MiddleCenter;
-  screen->_boosterLayout = layout;
-
-  for (int i = 0; i < kBoosterSlots; ++i) {
-    const std::string name = std::string("Booster").append(std::to_string(i));
-    GameObject* slot =
-        Widget(name.c_str(), row->gameObject(), {0.0f, 1.0f}, {0.0f, 0.0f}, kCardSize)->gameObject();
-    slot->AddComponent<BoostSelectItem>();
-    screen->_boosterCards.emplace_back(BuildCardView(*slot));
-  }
+         for (int i = 0; i < kBoosterSlots; ++i) {
+           const std::string name = std::string("Booster").append(std::to_string(i));
+           GameObject* slot =
+               Widget(name.c_str(), row->gameObject(), {0.0f, 1.0f}, {0.0f, 0.0f}, kCardSize)->gameObject();
+           slot->AddComponent<BoostSelectItem>();
+           screen->_boosterCards.emplace_back(BuildCardView(*slot));
+         }
+       }}};
 }
 
 }  // namespace content

@@ -1,7 +1,7 @@
 #pragma once
-// The screens kept for the whole run, built once by the start-up content: the kept root
-// "UICreator" and, under it, the wave-level booster choice "ChooseBoosterScreen" (hidden until an
-// offer) with its slots "Boosters/Booster0".."Booster2".
+// The wave-level booster choice, a screen of the creator ("UICreator/ChooseBoosterScreen", hidden
+// until an offer, template in content/Screens.h), with its slots "Boosters/Booster0".."Booster2";
+// and the defence card view it shares with the battle's card offer.
 #include "platform/scene/GameObject.h"
 
 class Card;
@@ -10,9 +10,6 @@ namespace content {
 
 // The widget path of the booster screen's first slot, for taps by path.
 inline constexpr const char* kFirstBoosterPath = "UICreator/ChooseBoosterScreen/Boosters/Booster0";
-
-// Builds the kept root with the booster screen; does nothing when a booster screen exists.
-void BuildUICreator();
 
 // Builds a defence card view on `root` (a 300 x 440 card): background, name, icon, the additional
 // text in its frame, the special badge, and a button that calls Card::OnClick.

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "content/Battlefield.h"
-#include "content/BoosterScreen.h"
+#include "content/Screens.h"
 #include "content/Castle.h"
 #include "content/Defence.h"
 #include "content/Enemies.h"

@@ -2,6 +2,7 @@
 
 #include "core/BattleHooks.h"
 #include "core/LevelHooks.h"
+#include "core/ScreenHooks.h"
 
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
@@ -32,7 +33,8 @@ void RemoteConfigLoader::Init(const std::function<void()>& onDone) {
   GetReleaseConfig();
   // 2. The enemy stats of the mode, before any unit exists.
   if (LevelHooks::OverrideEnemiesFromRemote) LevelHooks::OverrideEnemiesFromRemote();
-  // 3. UICreator.InstantiateAllScreens goes here.
+  // 3. Every screen of the mode, once the mode switches are known.
+  if (ScreenHooks::InstantiateAllScreens) ScreenHooks::InstantiateAllScreens();
   // 4. The level pattern generator binds the mode's tables and prepares the first level.
   if (LevelHooks::InitialiseGenerator) LevelHooks::InitialiseGenerator();
   // 5. The upgrade shop's tables from the remote record.
