@@ -81,6 +81,8 @@ void Target::WarnOnce(const char* what) const {
 // ---- creation and start ----------------------------------------------------------------------
 
 void Target::Awake() {
+  // Room for the fights a unit usually has at once, made with the pooled unit, not in battle.
+  fights_.reserve(kFightsReserved);
   if (_enemyType == EnemyType::Trebuchet || _enemyType == EnemyType::Cannon ||
       _enemyType == EnemyType::Cavalier)
     ShouldIgnoreDamage = true;

@@ -145,6 +145,7 @@ class Target : public WaveTarget, public eng::ContactListener {
   // Detaches obj from its parent into BattleScene().
   static void LetGo(eng::GameObject* obj);
 
+  static constexpr std::size_t kFightsReserved = 4;
   std::vector<Fight> fights_;
   float mudResistance_ = 1.0f;
   bool configured_ = false;  // the start sequence has set the stats

@@ -59,9 +59,15 @@ struct HandleSlot {
   std::uint32_t gen = 1;  // moves on each time the slot is freed, so old handles read ended
 };
 
+// Runners are made in blocks, kept for the life of the program and reused. Each block adds half
+// of what exists (at least kMinBlock), and the lists that index runners grow with it, so a new peak
+// of running sequences costs a handful of allocations, ever more rarely, and none in between.
 struct State {
-  std::vector<std::unique_ptr<SequenceRunner>> runners;
-  std::vector<std::unique_ptr<SequenceRunner>> spare;
+  static constexpr std::size_t kMinBlock = 64;
+  std::vector<std::unique_ptr<SequenceRunner[]>> blocks;
+  std::size_t made = 0;
+  std::vector<SequenceRunner*> runners;
+  std::vector<SequenceRunner*> spare;
   std::vector<SequenceRunner*> stack;           // runners being resumed, innermost last
   std::vector<HandleSlot> slots{HandleSlot{}};  // slot 0 is never handed out
   std::vector<std::uint32_t> freeSlots;
@@ -105,17 +111,29 @@ void FreeSlot(SequenceRunner& r) {
   r.slot = 0;
 }
 
-std::unique_ptr<SequenceRunner> Acquire() {
+void Grow(State& s) {
+  const std::size_t n = std::max(State::kMinBlock, s.made / 2);
+  s.blocks.push_back(std::make_unique<SequenceRunner[]>(n));
+  s.made += n;
+  s.spare.reserve(s.made);
+  s.runners.reserve(s.made);
+  s.slots.reserve(s.made + 1);
+  s.freeSlots.reserve(s.made);
+  SequenceRunner* block = s.blocks.back().get();
+  for (std::size_t i = n; i-- > 0;) s.spare.push_back(block + i);
+}
+
+SequenceRunner* Acquire() {
   State& s = S();
-  if (s.spare.empty()) return std::make_unique<SequenceRunner>();
-  std::unique_ptr<SequenceRunner> r = std::move(s.spare.back());
+  if (s.spare.empty()) Grow(s);
+  SequenceRunner* r = s.spare.back();
   s.spare.pop_back();
   return r;
 }
 
-void Recycle(std::unique_ptr<SequenceRunner> r) {
+void Recycle(SequenceRunner* r) {
   *r = SequenceRunner{};
-  S().spare.push_back(std::move(r));
+  S().spare.push_back(r);
 }
 
 void Resume(SequenceRunner& r) {
@@ -140,10 +158,10 @@ void Cancel(SequenceRunner& r) {
 SequenceHandle Sequences::Launch(SequenceRunner* raw, Sequence sequence, Component* owner,
                                  bool stopOnDeactivate) {
   State& s = S();
-  std::unique_ptr<SequenceRunner> r(raw);
+  SequenceRunner* r = raw;
   if (!sequence.Valid()) {
     DestroyCallable(*r);
-    Recycle(std::move(r));
+    Recycle(r);
     return {};
   }
   if (s.freeSlots.empty()) {
@@ -153,26 +171,25 @@ SequenceHandle Sequences::Launch(SequenceRunner* raw, Sequence sequence, Compone
     r->slot = s.freeSlots.back();
     s.freeSlots.pop_back();
   }
-  s.slots[r->slot].runner = r.get();
+  s.slots[r->slot].runner = r;
   const SequenceHandle handle(r->slot, s.slots[r->slot].gen);
   r->root = std::exchange(sequence.handle_, {});
-  r->root.promise().runner = r.get();
+  r->root.promise().runner = r;
   r->leaf = r->root;
   r->owned = owner != nullptr;
   if (owner) {
     r->ownerRef = owner->Ref();
-    Link(r.get(), owner);
+    Link(r, owner);
   }
   r->stopOnDeactivate = stopOnDeactivate;
-  raw = r.get();
-  s.runners.push_back(std::move(r));
-  Resume(*raw);  // vector growth during the run never moves the runner itself
+  s.runners.push_back(r);
+  Resume(*r);  // vector growth during the run never moves the runner itself
   return handle;
 }
 
 SequenceHandle Sequences::LaunchCallable(Component* owner, bool stopOnDeactivate,
                                          const detail::CallableOps& ops, void* callable) {
-  std::unique_ptr<SequenceRunner> r = Acquire();
+  SequenceRunner* r = Acquire();
   const bool fits = ops.size <= SequenceRunner::kInlineCallable && ops.align <= alignof(std::max_align_t);
   r->callable = fits ? r->callableStorage : ::operator new(ops.size, std::align_val_t(ops.align));
   ops.moveTo(callable, r->callable);
@@ -181,7 +198,7 @@ SequenceHandle Sequences::LaunchCallable(Component* owner, bool stopOnDeactivate
   // Called where it will stay, so a lambda coroutine's frame refers to the kept closure.
   Contain([] { return std::string("Starting a timed sequence"); },
           [&] { sequence = ops.invoke(r->callable); });
-  return Launch(r.release(), std::move(sequence), owner, stopOnDeactivate);
+  return Launch(r, std::move(sequence), owner, stopOnDeactivate);
 }
 
 namespace {
@@ -193,15 +210,36 @@ SequenceRunner* Find(std::uint32_t slot, std::uint32_t gen) {
 }
 
 // Frames in size classes of 64 bytes up to 4 KB, each class a free list threaded through its
-// blocks; larger frames go to the heap. Blocks are kept for the life of the program.
+// blocks; larger frames go to the heap. Blocks come in chunks that add half of what the class has
+// (at least kMinChunk), kept for the life of the program: the first block of a chunk links the
+// chunks, so the leak checker sees them all.
 struct FramePool {
   static constexpr std::size_t kGrain = 64;
   static constexpr std::size_t kClasses = 64;
+  static constexpr std::size_t kMinChunk = 8;
   struct Block {
     Block* next;
   };
   std::array<Block*, kClasses> free{};
+  std::array<std::size_t, kClasses> made{};
+  Block* chunks = nullptr;
 };
+
+void GrowClass(FramePool& pool, std::size_t cls) {
+  const std::size_t bytes = cls * FramePool::kGrain;
+  const std::size_t n = std::max(FramePool::kMinChunk, pool.made[cls] / 2);
+  auto* chunk = static_cast<unsigned char*>(::operator new((n + 1) * bytes));
+  auto* head = reinterpret_cast<FramePool::Block*>(chunk);
+  head->next = pool.chunks;
+  pool.chunks = head;
+  for (std::size_t i = n; i > 0; --i) {
+    auto* b = reinterpret_cast<FramePool::Block*>(chunk + i * bytes);
+    b->next = pool.free[cls];
+    pool.free[cls] = b;
+    CASTLE_POISON(b + 1, bytes - sizeof(FramePool::Block));
+  }
+  pool.made[cls] += n;
+}
 
 FramePool& Frames() {
   static FramePool* pool = new FramePool;  // never destroyed: frames may end after static teardown
@@ -214,12 +252,11 @@ void* Sequence::promise_type::operator new(std::size_t size) {
   const std::size_t cls = (size + FramePool::kGrain - 1) / FramePool::kGrain;
   if (cls >= FramePool::kClasses) return ::operator new(size);
   FramePool& pool = Frames();
-  if (FramePool::Block* b = pool.free[cls]) {
-    CASTLE_UNPOISON(b + 1, cls * FramePool::kGrain - sizeof(FramePool::Block));
-    pool.free[cls] = b->next;
-    return b;
-  }
-  return ::operator new(cls* FramePool::kGrain);
+  if (!pool.free[cls]) GrowClass(pool, cls);
+  FramePool::Block* b = pool.free[cls];
+  CASTLE_UNPOISON(b + 1, cls * FramePool::kGrain - sizeof(FramePool::Block));
+  pool.free[cls] = b->next;
+  return b;
 }
 
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
@@ -339,11 +376,11 @@ void SequenceHandle::Stop() const {
 }
 
 SequenceHandle Sequences::StartFree(Sequence sequence) {
-  return Launch(Acquire().release(), std::move(sequence), nullptr, false);
+  return Launch(Acquire(), std::move(sequence), nullptr, false);
 }
 
 SequenceHandle Sequences::Start(Component* owner, Sequence sequence, bool stopOnDeactivate) {
-  return Launch(Acquire().release(), std::move(sequence), owner, stopOnDeactivate);
+  return Launch(Acquire(), std::move(sequence), owner, stopOnDeactivate);
 }
 
 void Sequences::Link(SequenceRunner* runner, Component* owner) {
@@ -447,12 +484,12 @@ void Sequences::Phases::Compact() {
   std::size_t out = 0;
   for (std::size_t i = 0; i < s.runners.size(); ++i) {
     if (s.runners[i]->done && !s.runners[i]->running) {
-      Unlink(s.runners[i].get());
+      Unlink(s.runners[i]);
       Destroy(*s.runners[i]);
       FreeSlot(*s.runners[i]);
-      Recycle(std::move(s.runners[i]));
+      Recycle(s.runners[i]);
     } else {
-      if (out != i) s.runners[out] = std::move(s.runners[i]);
+      if (out != i) s.runners[out] = s.runners[i];
       ++out;
     }
   }
@@ -461,19 +498,19 @@ void Sequences::Phases::Compact() {
 
 void Sequences::Phases::Clear() {
   State& s = S();
-  for (auto& r : s.runners) {
-    Unlink(r.get());
+  for (SequenceRunner* r : s.runners) {
+    Unlink(r);
     Destroy(*r);
     FreeSlot(*r);
+    Recycle(r);
   }
   s.runners.clear();
-  s.spare.clear();
   s.stack.clear();
 }
 
 int Sequences::RunningCount() {
   int n = 0;
-  for (auto& r : S().runners) n += r->done ? 0 : 1;
+  for (const SequenceRunner* r : S().runners) n += r->done ? 0 : 1;
   return n;
 }
 
