@@ -25,7 +25,7 @@ using eng::GameObject;
 namespace ui = eng::ui;
 
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kStrip{0.08f, 0.1f, 0.16f, 0.8f};
+constexpr glm::vec4 kStrip{0.08f, 0.1f, 0.16f, 1.0f};
 constexpr glm::vec4 kTab{0.22f, 0.3f, 0.45f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr float kTopBarHeight = 170.0f;
@@ -128,8 +128,8 @@ ScreenTemplate BottomBarScreenTemplate(bool) {
          auto* bar = root.AddComponent<BottomBarScreen>();
          Strip(screen, 0.0f, kBottomBarHeight);
 
-         ui::RectTransform* home = Tab("HomeButton", "HomeTabButton", "主页", screen, 0.25f);
-         ui::RectTransform* deck = Tab("DeckButton", "CardTabButton", "卡组", screen, 0.75f);
+         ui::RectTransform* home = Tab("HomeButton", "HomeTabButton", "HOME", screen, 0.25f);
+         ui::RectTransform* deck = Tab("DeckButton", "DeckTabButton", "DECK", screen, 0.75f);
          bar->_homeButton = home;
          bar->_shopButton = deck;
 

@@ -67,7 +67,8 @@ void BottomBarScreen::OnHomeTutorialTapped() {
 
 // The tutorial highlight overlay is not built yet: the creator makes none, so there is nothing to
 // point at a tab and the tutorial steps end here.
-bool BottomBarScreen::Highlight(eng::ui::RectTransform* /*control*/, std::function<void()> /*onTapped*/) {
+bool BottomBarScreen::Highlight(eng::ui::RectTransform* /*control*/,
+                                const std::function<void()>& /*onTapped*/) {
   return false;
 }
 

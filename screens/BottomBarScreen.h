@@ -42,6 +42,6 @@ class BottomBarScreen : public BaseScreen {
  private:
   // Points the tutorial highlight overlay at the control and calls onTapped when its area is
   // tapped; false when there is no overlay, and nothing happens.
-  bool Highlight(eng::ui::RectTransform* control, std::function<void()> onTapped);
+  bool Highlight(eng::ui::RectTransform* control, const std::function<void()>& onTapped);
   void HideHighlight();
 };
