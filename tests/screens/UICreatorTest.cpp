@@ -45,7 +45,8 @@ class UICreatorTest : public ::testing::Test {
     creator->_screenTemplates = {Screen(TopBar, "Top"), Screen(WinScreen, "WinFirst"),
                                  Screen(WinScreen, "WinSecond"), Screen(GamePlayScreen, "Play")};
     creator->_waveLevelScreenTemplates = {Screen(WinScreen, "WaveWin")};
-    creator->_managersToCreate = {{"Manager", [](eng::GameObject& root) { root.AddComponent<Recorder>(); }}};
+    creator->_managersToCreate = {
+        {"Manager", [](eng::GameObject& manager) { manager.AddComponent<Recorder>(); }}};
     creator->_highlightTutorial = {"Highlight", [](eng::GameObject&) {}};
   }
   void TearDown() override {
