@@ -11,9 +11,11 @@
 #include "core/GameManager.h"
 #include "core/RemoteConfigLoader.h"
 #include "levels/LevelPatternGenerator.h"
+#include "platform/base/Time.h"
 #include "platform/data/KeyValueStore.h"
 #include "platform/scene/SceneManager.h"
 #include "progression/XPManager.h"
+#include "screens/UICreator.h"
 #include "weapons/Gun.h"
 
 namespace app {
@@ -58,6 +60,15 @@ eng::trace::Record StateRecord() {
     if (!s->name().empty()) scenes["loaded"].push_back(s->name());
   eng::Scene* active = eng::SceneManager::GetActiveScene();
   scenes["active"] = active ? nlohmann::ordered_json(active->name()) : nlohmann::ordered_json(nullptr);
+
+  // The screens shown, in drawing order, and the time scale (0 while paused).
+  auto& screens = r["screens"];
+  screens = nlohmann::ordered_json::array();
+  if (const UICreator* creator = UICreator::Instance())
+    for (const auto& screen : creator->Screens())
+      if (const eng::GameObject* go = screen.Get(); go && go->activeInHierarchy())
+        screens.push_back(go->name);
+  r["timeScale"] = eng::Time::timeScale();
 
   auto& flags = r["flags"];
   flags["IsGameStart"] = GameManager::IsGameStart;

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "ScreensCheck.h"
 #include "battle/BreakableWalls.h"
 #include "battle/CastleContoller.h"
 #include "battle/CastleVisualHandler.h"
@@ -150,6 +151,7 @@ class Checker {
     CheckWaveLevelList();
     CheckOnboarding();
     BuildTurretAndCheck();
+    for (std::string& line : CheckScreenContent()) Add(std::move(line));
     if (fs::is_directory(assets_ / "cards"))
       for (std::string& problem : CheckCards(assets_)) Add(std::move(problem));
     if (fs::exists(assets_ / "chests/chests.json"))
