@@ -1,5 +1,6 @@
 #include "content/Battlefield.h"
 
+#include "content/Motion.h"
 #include "content/Shapes.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -19,6 +20,19 @@ constexpr glm::vec4 kRock{0.45f, 0.43f, 0.42f, 1.0f};
 constexpr glm::vec4 kGrass{0.33f, 0.55f, 0.28f, 1.0f};
 constexpr glm::vec4 kStone{0.62f, 0.62f, 0.66f, 1.0f};
 constexpr glm::vec4 kPine{0.16f, 0.36f, 0.2f, 1.0f};
+constexpr glm::vec4 kCloud{1.0f, 1.0f, 1.0f, 0.9f};
+
+// A cloud drifting across the sky beyond the field, from out of sight on the left to out of sight
+// on the right (the battle camera sees about 0.27 m either side per metre away), again and again.
+struct CloudPass {
+  float height, z, fromX, seconds, delay;
+};
+constexpr CloudPass kClouds[] = {
+    {26.0f, -60.0f, -40.0f, 45.0f, 0.0f},
+    {30.0f, -85.0f, -55.0f, 70.0f, 0.0f},
+    {22.0f, -45.0f, -45.0f, 55.0f, 12.0f},
+};
+constexpr float kCloudEndX = 55.0f;
 
 GameObject* Marker(const char* name, GameObject* parent, glm::vec3 position) {
   GameObject* go = eng::World::Create(name, parent);
@@ -89,6 +103,17 @@ void BuildBattleScenery() {
     for (float side : {-1.0f, 1.0f})
       Shape("Pine", scenery, eng::PrimitiveShape::Cone, {side * (kGroundHalfWidth + reach), 3.0f, z},
             {3.0f, 6.0f, 3.0f}, kPine);
+  }
+
+  // A few clouds; their flattened puffs are children, as the drift sets the cloud's own scale.
+  GameObject* sky = Marker("Sky", scenery, {0.0f, 0.0f, 0.0f});
+  for (const CloudPass& pass : kClouds) {
+    GameObject* cloud = Marker("Cloud", sky, {pass.fromX, pass.height, pass.z});
+    Shape("Puff", cloud, eng::PrimitiveShape::Sphere, {0.0f, 0.0f, 0.0f}, {9.0f, 2.0f, 5.0f}, kCloud);
+    Shape("Puff", cloud, eng::PrimitiveShape::Sphere, {-3.5f, -0.4f, 0.5f}, {6.0f, 1.6f, 4.0f}, kCloud);
+    Shape("Puff", cloud, eng::PrimitiveShape::Sphere, {3.0f, 0.5f, -0.5f}, {5.0f, 1.8f, 4.0f}, kCloud);
+    AddCloudDrift(*cloud, {pass.fromX, pass.height, pass.z}, {kCloudEndX, pass.height, pass.z}, pass.seconds,
+                  pass.delay);
   }
 
   // Behind and above the castle, looking down the field at the coming waves.

@@ -48,7 +48,8 @@ namespace content {
 // castle's place with the balloons' drop point above it, the two start markers, and the aim
 // ground (a thin static box on kAimGroundLayer under the whole land).
 void BuildBattlefield();
-// Into "GameVisuals": the land around the field, the castle's model and the castle camera.
+// Into "GameVisuals": the land around the field, drifting clouds, the castle's model and the castle
+// camera.
 void BuildBattleScenery();
 
 }  // namespace content

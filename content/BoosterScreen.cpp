@@ -1,5 +1,6 @@
 #include "content/BoosterScreen.h"
 
+#include "content/Motion.h"
 #include "content/Screens.h"
 
 #include <string>
@@ -26,6 +27,7 @@ constexpr glm::vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr glm::vec2 kCardSize{300.0f, 440.0f};
 constexpr float kCardSpacing = 40.0f;
 constexpr int kBoosterSlots = 3;
+constexpr float kCardPopDelay = 0.1f;  // seconds between the cards' pops
 
 ui::RectTransform* Widget(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
                           glm::vec2 size) {
@@ -114,6 +116,8 @@ ScreenTemplate ChooseBoosterScreenTemplate() {
                Widget(name.c_str(), row->gameObject(), {0.0f, 1.0f}, {0.0f, 0.0f}, kCardSize)->gameObject();
            slot->AddComponent<BoostSelectItem>();
            screen->_boosterCards.emplace_back(BuildCardView(*slot));
+           // The cards pop in one after another each time an offer shows them.
+           AddEntryPop(*slot, kCardPopDelay * static_cast<float>(i + 1));
          }
        }}};
 }

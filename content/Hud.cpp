@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Castle.h"
+#include "content/Motion.h"
 #include "content/Turret.h"
 #include "core/AudioManager.h"
 #include "core/DataManager.h"
@@ -197,6 +198,7 @@ void BuildHud(GameObject& flowController) {
   playImage->color = {0.2f, 0.68f, 0.3f, 1.0f};
   Label(play->gameObject(), "PLAY", 84);
   play->gameObject()->AddComponent<ui::Button>()->onClick.AddListener([hud] { hud->PlayButton(); }, hud);
+  AddButtonFeedback(*play->gameObject());
   hud->PlayButtonRect = play;
 
   // The screen fade, in front of everything; the HUD hides it when it starts.

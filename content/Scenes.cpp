@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "content/Battlefield.h"
-#include "content/Screens.h"
 #include "content/Castle.h"
 #include "content/Defence.h"
 #include "content/Enemies.h"
 #include "content/Hud.h"
 #include "content/Levels.h"
+#include "content/Screens.h"
 #include "content/Shapes.h"
 #include "content/SoldierTemplates.h"
 #include "content/Turret.h"

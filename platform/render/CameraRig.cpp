@@ -58,7 +58,7 @@ void CameraRig::Phases::Update() {
   VirtualCamera* best = nullptr;
   for (const Handle<VirtualCamera>& handle : r.cameras) {
     VirtualCamera* c = handle.Get();
-    if (!c->isActiveAndEnabled()) continue;
+    if (!c->isActiveAndEnabled() || c->targetTexture) continue;  // an off-screen camera is never shown
     if (!best || c->priority() > best->priority() ||
         (c->priority() == best->priority() && c->raisedAt() > best->raisedAt()))
       best = c;

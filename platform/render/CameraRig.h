@@ -1,8 +1,8 @@
 #pragma once
 // The camera rig: once a frame, after destruction and before rendering, it picks the virtual
-// camera to show (see VirtualCamera) and cuts to it, or, with SetBlendSeconds, blends to it. Each cut to a
-// camera is traced as {"k":"camera","name":<its object's name>}; when no camera is left the
-// rig keeps the last view, and the next camera to appear is traced again.
+// camera to show (see VirtualCamera; one rendering into a texture is never shown) and cuts to it, or, with
+// SetBlendSeconds, blends to it. Each cut to a camera is traced as {"k":"camera","name":<its object's name>};
+// when no camera is left the rig keeps the last view, and the next camera to appear is traced again.
 //
 // From the first virtual camera on (after each reset) the widgets' world-to-screen projection
 // (ui::SetWorldToScreen) is the rig's: WorldToViewport in screen pixels, y up; a point behind

@@ -3,11 +3,13 @@
 // are active and enabled, the rig shows the one of highest priority; between equal priorities,
 // the one raised last (its priority set, even to the same value, or it was enabled) wins.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "platform/render/CameraView.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Object.h"
@@ -23,6 +25,8 @@ class VirtualCamera : public Component {
   Handle<GameObject> follow;
   glm::vec3 followOffset{0.0f};
   Handle<GameObject> lookAt;
+  // Set: the camera renders into this texture instead of the screen, and the rig never picks it.
+  std::shared_ptr<RenderTexture> targetTexture;
 
   int priority() const { return priority_; }                      // 10 by default
   void SetPriority(int priority);                                 // also raises it among equal priorities

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kCardsShownFrames = 42;  // 0.7 s: every card's entry pop has ended
+
 const nlohmann::json kWaveLevel = {{"SkardenLevelsConfig", {{"IsEnabled", true}}}};
 
 class BoosterFlowTest : public FlowTest {
@@ -58,6 +60,10 @@ TEST_F(BoosterFlowTest, APreBattleTapOnTheFirstSlotFieldsTheGroupsThenStartsTheB
   EXPECT_FALSE(
       eng::ui::FindWidget("UICreator/ChooseBoosterScreen/Boosters/Booster2")->gameObject()->activeSelf());
 
+  // The cards pop in one after another, the last fully grown after 0.7 s; none is touchable
+  // before it has appeared.
+  EXPECT_EQ(eng::ui::FindWidget(content::kFirstBoosterPath)->transform().localScale.x, 0.0f);
+  Frames(kCardsShownFrames);
   Tap(content::kFirstBoosterPath);
   Tap("UICreator/ChooseBoosterScreen/Boosters/Booster1");  // too late: the first choice holds
   Frames(2);
@@ -68,6 +74,7 @@ TEST_F(BoosterFlowTest, APreBattleTapOnTheFirstSlotFieldsTheGroupsThenStartsTheB
   // Between waves the choice goes to the defence manager at once.
   calls.clear();
   UIEvents::ShowBoosterSelection({&spikes, &boost});
+  Frames(kCardsShownFrames);
   Tap("UICreator/ChooseBoosterScreen/Boosters/Booster1");
   Frames(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"select Boost"}));

@@ -87,8 +87,8 @@ TEST(DefenceScenario, TheFirstBattleWaitsForACardAndASecondProcessBringsItsPiece
 
 TEST(DefenceScenario, TheWaveLevelBoosterScreenComesBeforeTheBattleAndTheGroupsAreFielded) {
   Driver d;
-  const Outcome run = d.Play(std::string("wait 3\ntap HUD/PlayButton\nframes 2\ndump\ntap ") + kBooster0 +
-                                 "\nuntil GameEvents.OnGameStarted 5\ndump\n",
+  const Outcome run = d.Play(std::string("wait 3\ntap HUD/PlayButton\nframes 2\ndump\nwait 0.6\ntap ") +
+                                 kBooster0 + "\nuntil GameEvents.OnGameStarted 5\ndump\n",
                              Remote(d, kWaveLevel));
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   const Records states = run.Of("state");

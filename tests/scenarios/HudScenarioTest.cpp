@@ -43,9 +43,10 @@ TEST(HudScenario, TheLevelMapModesHudPressesPlayOneFrameAfterTheBattleLoads) {
 TEST(HudScenario, TheWaveLevelModeStartsTheBattleWhenThePlayButtonIsTapped) {
   Driver d;
   const std::string remote = d.WriteFile("remote.json", R"({"SkardenLevelsConfig": {"IsEnabled": true}})");
-  // The tap offers the booster cards first; the battle starts once one is chosen.
+  // The tap offers the booster cards first (they pop in over 0.6 s); the battle starts once one is
+  // chosen.
   Outcome run = d.Play(
-      "wait 3\ntap HUD/PlayButton\nframes 2\ntap UICreator/ChooseBoosterScreen/Boosters/Booster0\nwait 2\n",
+      "wait 3\ntap HUD/PlayButton\nwait 0.6\ntap UICreator/ChooseBoosterScreen/Boosters/Booster0\nwait 2\n",
       "--remote '" + remote + "'");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   ASSERT_GT(FrameOf(run, Loaded("GamePlay")), 0);

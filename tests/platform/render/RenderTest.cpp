@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ TEST_F(RenderCameraRig, HighestPriorityWinsAndTiesGoToTheLastRaised) {
       {"disabled", [&] { door->SetEnabled(false); }, "BattleCamera"},
       {"destroyed", [&] { Destroy(battle->gameObject()); }, "none"},
       {"back after none", [&] { door->SetEnabled(true); }, "DoorCamera"},
+      {"rendering into a texture", [&] { door->targetTexture = std::make_shared<RenderTexture>(); }, "none"},
+      {"back on the screen", [&] { door->targetTexture.reset(); }, "DoorCamera"},
   };
   for (const auto& step : steps) {
     step.act();
@@ -99,6 +102,7 @@ TEST_F(RenderCameraRig, HighestPriorityWinsAndTiesGoToTheLastRaised) {
                              R"({"f":8,"k":"camera","name":"DoorCamera"})",
                              R"({"f":9,"k":"camera","name":"BattleCamera"})",
                              R"({"f":11,"k":"camera","name":"DoorCamera"})",
+                             R"({"f":13,"k":"camera","name":"DoorCamera"})",
                          }));
 }
 
