@@ -27,7 +27,7 @@ using eng::PrimitiveShape;
 // The path runs along +z: slot i at z = kFirstSlotZ + i * kSlotStep, swinging from side to side.
 constexpr float kFirstSlotZ = -45.0f;
 constexpr float kSlotStep = 10.0f;
-constexpr float kSlotSwing = 7.0f;  // x of the slots, alternately left and right
+constexpr float kSlotSwing = 4.0f;  // x of the slots, alternately left and right
 constexpr float kSlotTop = 0.4f;    // the slot discs' height above the ground
 
 glm::vec3 SlotPosition(int i) {
@@ -41,12 +41,12 @@ LevelSlot* BuildSlot(GameObject* parent, int i) {
   slot->transform().localPosition = SlotPosition(i);
   GameObject* disc = Shape("Visual", slot, PrimitiveShape::Cylinder, {0, 0, 0}, {4.0f, kSlotTop, 4.0f},
                            {1.0f, 1.0f, 1.0f, 1.0f});
-  // The label: a small world-space canvas that stands over the slot wherever the camera is.
+  // The label: a small world-space canvas at the slot's front edge, wherever the camera is.
   GameObject* label = eng::CreateGameObject("Label", slot);
   auto* canvas = label->AddComponent<eng::ui::Canvas>();
   canvas->worldSpace = true;
   canvas->sortingOrder = 5;
-  canvas->followOffset = {0.0f, 1.6f, 0.0f};
+  canvas->followOffset = {0.0f, 0.4f, -2.8f};
   label->AddComponent<eng::ui::RectTransform>()->sizeDelta = {160.0f, 90.0f};
   GameObject* textObject = eng::CreateGameObject("Text", label);
   textObject->AddComponent<eng::ui::RectTransform>()->Stretch();
@@ -98,12 +98,12 @@ GameObject* BuildAreaEffect(GameObject* parent) {
 void BuildLevelMap(eng::Scene&) {
   eng::Materials::Define(kSlotSelectedMaterial, {1.0f, 0.82f, 0.2f, 1.0f});
   eng::Materials::Define(kSlotUnselectedMaterial, {0.55f, 0.58f, 0.66f, 1.0f});
-  eng::Materials::Define(kSlotPassedMaterial, {0.35f, 0.8f, 0.4f, 1.0f});
+  eng::Materials::Define(kSlotPassedMaterial, {0.45f, 0.75f, 1.0f, 1.0f});
 
   // The camera looks down the path at slot 0 from behind; the map view keeps this offset.
   GameObject* camera = eng::CreateGameObject("MapCamera");
-  camera->transform().localPosition = SlotPosition(0) + glm::vec3(0.0f, 26.0f, -22.0f);
-  camera->transform().SetEulerAngles({48.0f, 0.0f, 0.0f});
+  camera->transform().localPosition = SlotPosition(0) + glm::vec3(0.0f, 34.0f, -20.0f);
+  camera->transform().SetEulerAngles({60.0f, 0.0f, 0.0f});
   camera->AddComponent<eng::VirtualCamera>()->SetPriority(10);
 
   GameObject* ground =

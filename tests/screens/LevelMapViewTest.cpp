@@ -228,7 +228,7 @@ TEST_F(LevelMapViewTest, TheTesterKeyAtAnAreasEndPlaysOneTransition) {
   EXPECT_TRUE(effect->activeSelf());
   Frames(60);
   eng::driver::FeedKey("up");  // during the transition: no second one
-  Frames(150);
+  Frames(200);
   EXPECT_FALSE(map->transitionRunning());
   EXPECT_EQ(menus, 1);
   // The transition shows the stored level, which the key does not change.
