@@ -29,6 +29,11 @@ constexpr float kFirstSlotZ = -45.0f;
 constexpr float kSlotStep = 10.0f;
 constexpr float kSlotSwing = 4.0f;  // x of the slots, alternately left and right
 constexpr float kSlotTop = 0.4f;    // the slot discs' height above the ground
+// The camera stands this far behind and above the slot it shows, looking down at this pitch
+// (degrees), so the slot is about 39 m ahead; the area-completed effect plays a little short of it.
+constexpr glm::vec3 kCameraOffset{0.0f, 34.0f, -20.0f};
+constexpr float kCameraPitch = 60.0f;
+constexpr float kEffectDistance = 34.0f;
 
 glm::vec3 SlotPosition(int i) {
   const float x = (i % 2 == 0 ? -1.0f : 1.0f) * kSlotSwing;
@@ -77,10 +82,12 @@ void BuildPathPiece(GameObject* parent, int i) {
   piece->transform().SetEulerAngles({0.0f, glm::degrees(std::atan2(d.x, d.z)), 0.0f});
 }
 
-// The area-completed effect at the area's last slot: a chest with a burst of sparks.
-GameObject* BuildAreaEffect(GameObject* parent) {
-  GameObject* effect = eng::CreateGameObject("AreaCompletedEffect", parent);
-  effect->transform().localPosition = SlotPosition(9) + glm::vec3(0.0f, 1.0f, 3.0f);
+// The area-completed effect: a chest with a burst of sparks, carried by the camera just short of
+// the slot it looks at, so it plays wherever the map stands when the area ends.
+GameObject* BuildAreaEffect(GameObject* camera) {
+  GameObject* effect = eng::CreateGameObject("AreaCompletedEffect", camera);
+  effect->transform().localPosition = {0.0f, 0.0f, kEffectDistance};
+  effect->transform().SetLocalEulerAngles({-kCameraPitch, 0.0f, 0.0f});  // stands upright
   Shape("Chest", effect, PrimitiveShape::Box, {0, 0.6f, 0}, {2.4f, 1.4f, 1.6f}, {0.55f, 0.33f, 0.15f, 1.0f});
   Shape("Lid", effect, PrimitiveShape::Box, {0, 1.45f, 0}, {2.5f, 0.3f, 1.7f}, {0.95f, 0.75f, 0.2f, 1.0f});
   auto* sparks = effect->AddComponent<eng::ParticleSystem>();
@@ -102,8 +109,8 @@ void BuildLevelMap(eng::Scene&) {
 
   // The camera looks down the path at slot 0 from behind; the map view keeps this offset.
   GameObject* camera = eng::CreateGameObject("MapCamera");
-  camera->transform().localPosition = SlotPosition(0) + glm::vec3(0.0f, 34.0f, -20.0f);
-  camera->transform().SetEulerAngles({60.0f, 0.0f, 0.0f});
+  camera->transform().localPosition = SlotPosition(0) + kCameraOffset;
+  camera->transform().SetEulerAngles({kCameraPitch, 0.0f, 0.0f});
   camera->AddComponent<eng::VirtualCamera>()->SetPriority(10);
 
   GameObject* ground =
@@ -122,7 +129,7 @@ void BuildLevelMap(eng::Scene&) {
   arrow->transform().SetEulerAngles({180.0f, 0.0f, 0.0f});
   view->_arrowVisual = arrow;
   view->_levelMapCamera = camera;
-  view->_ChestEffects = BuildAreaEffect(root);
+  view->_ChestEffects = BuildAreaEffect(camera);
 
   auto* controller = eng::CreateGameObject("LevelMapController")->AddComponent<LevelMapController>();
   controller->_mapCamera = camera;
