@@ -14,7 +14,9 @@
 #include "platform/base/Time.h"
 #include "platform/data/KeyValueStore.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
 #include "progression/XPManager.h"
+#include "screens/LevelMapVisualController.h"
 #include "screens/UICreator.h"
 #include "weapons/Gun.h"
 
@@ -48,6 +50,12 @@ eng::trace::Record StateRecord() {
     for (const CardScriptable* card : defence->_selectedCards) d["selected"].push_back(card->Id);
     d["damage"] = defence->DamageMultiplier();
     d["speed"] = defence->SpeedMultiplier();
+  }
+  // The level map view while one exists (hidden during a battle too).
+  if (const auto* map = eng::FindObjectOfType<LevelMapVisualController>(true)) {
+    auto& m = r["map"];
+    m["lastLevelDisplayed"] = map->LastLevelDispalyed;
+    m["selectedSlot"] = map->selectedSlot();
   }
   auto& mode = r["mode"];
   mode["revamp"] = RemoteConfigLoader::RevampConfig.IsEnabled;

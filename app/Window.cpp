@@ -154,9 +154,9 @@ int RunWindow(const WindowRunOptions& options) {
     const std::uint64_t period = SDL_GetPerformanceFrequency() / kFramesPerSecond;
     std::uint64_t deadline = SDL_GetPerformanceCounter();
     int frames = 0;
-    // The developer key B (take every defence card) is the tester's: it reaches the game only
-    // while the tester overlay is open.
-    window->developerKeys = {"b"};
+    // The developer keys B (take every defence card) and up (the map shows the next level) are
+    // the tester's: they reach the game only while the tester overlay is open.
+    window->developerKeys = {"b", "up"};
     window->developerKeysOn = overlay.visible;
     while (window->PollEvents()) {
       if (window->KeyPressed("f1")) overlay.Toggle();

@@ -7,9 +7,9 @@
 #include "content/Defence.h"
 #include "content/Enemies.h"
 #include "content/Hud.h"
+#include "content/LevelMap.h"
 #include "content/Levels.h"
 #include "content/Screens.h"
-#include "content/Shapes.h"
 #include "content/SoldierTemplates.h"
 #include "content/Turret.h"
 
@@ -19,14 +19,11 @@
 #include "chests/ChestsManager.h"
 #include "core/GameManager.h"
 #include "core/InGameEditor.h"
-#include "core/LevelMapController.h"
 #include "core/Loading.h"
 #include "core/RemoteConfigLoader.h"
 #include "core/UIManager.h"
 #include "debug/CheatManager.h"
 #include "levels/EnemyController.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/VirtualCamera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/services/Pallimor.h"
@@ -60,6 +57,7 @@ void BuildLoading() {
   auto* loading = root->AddComponent<Loading>();
   loading->time = 1.0f;
   loading->_group = group;
+  BuildLoadingBar(*root, group);
 }
 
 void BuildStartup(eng::Scene&) {
@@ -86,22 +84,6 @@ void BuildStartup(eng::Scene&) {
   eng::CreateGameObject("CheatManager")->AddComponent<CheatManager>();
   BuildUICreator();
   BuildLevels();
-}
-
-void BuildLevelMap(eng::Scene&) {
-  GameObject* camera = eng::CreateGameObject("MapCamera");
-  camera->transform().localPosition = {0.0f, 60.0f, -40.0f};
-  camera->transform().SetEulerAngles({55.0f, 0.0f, 0.0f});
-  camera->AddComponent<eng::VirtualCamera>()->SetPriority(10);
-
-  GameObject* ground = Shape("MapGround", nullptr, eng::PrimitiveShape::Plane, {0, 0, 0}, {80, 1, 160},
-                             {0.35f, 0.6f, 0.3f, 1.0f});
-  GameObject* path = Shape("MapPath", nullptr, eng::PrimitiveShape::Box, {0, 0.05f, 0}, {4, 0.1f, 150},
-                           {0.75f, 0.65f, 0.45f, 1.0f});
-
-  auto* controller = eng::CreateGameObject("LevelMapController")->AddComponent<LevelMapController>();
-  controller->_mapCamera = camera;
-  controller->_LevelMapObjects = {ground, path};
 }
 
 void BuildGamePlay(eng::Scene&) {

@@ -70,10 +70,9 @@ eng::Sequence LevelMapController::ReturnSequence() {
   eng::RenderSettings::fogStartDistance = 125.0f;
   eng::RenderSettings::fogEndDistance = 225.0f;
   ShowLoading(false);
+  // The map view answers with its level-up, which shows the main menu (and so prepares the next
+  // level's first wave) once the arrow has moved or the area transition has played.
   GameEvents::ReturnToMap();
-  // Until the map view exists this stands in for its level-up, which shows the main menu and so
-  // prepares the next level's first wave.
-  UIEvents::ShowMainMenu();
 }
 
 void LevelMapController::SetMapObjectsActive(bool active) {

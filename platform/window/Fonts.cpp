@@ -12,9 +12,10 @@ namespace {
 
 constexpr const char* kWidgetFontName = "Widgets";
 
-// Every CJK character of the game's texts (the wave alert, the map's area names). A new text
-// with other characters adds them here, so the atlas stays small instead of holding all of CJK.
-constexpr const char* kGameCjk = "敌人来了草地";
+// Every CJK character of the game's texts (the wave alert, the map's area names, the loading
+// bar). A new text with other characters adds them here, so the atlas stays small instead of
+// holding all of CJK.
+constexpr const char* kGameCjk = "敌人来了草地加载中";
 
 const char* FirstExisting(std::initializer_list<const char*> paths) {
   std::error_code error;

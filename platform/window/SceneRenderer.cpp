@@ -15,6 +15,7 @@
 #include "platform/render/CameraRig.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Materials.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/GameObject.h"
@@ -257,6 +258,7 @@ SceneRenderer::~SceneRenderer() {
 glm::vec4 SceneRenderer::MaterialColour(const std::string& name) {
   if (name.empty() || name == "Default") return glm::vec4(1.0f);
   if (name == "Dead") return kDead;
+  if (const glm::vec4* defined = Materials::Find(name)) return *defined;
   for (const auto& [known, colour] : otherMaterials_)
     if (known == name) return colour;
   log::Warning("Unknown material " + name + ": drawn in its colour alone");

@@ -33,7 +33,8 @@ class SceneRenderer {
   // up in GL). Leaves the viewport on the whole drawable for the widgets after it.
   void Draw(const Letterbox& box, int drawableWidth, int drawableHeight);
 
-  // The colour a material multiplies; an unknown name is white, with one warning naming it.
+  // The colour a material multiplies (the built-in ones, then eng::Materials); an unknown name is
+  // white, with one warning naming it.
   glm::vec4 MaterialColour(const std::string& name);
 
   // Instances drawn in the last Draw, all shapes together (for the frame-time figures).

@@ -1,4 +1,5 @@
 #include "ContentCheck.h"
+#include "LevelMapCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,7 @@ class Checker {
       for (std::string& line : CheckDefence(assets_)) Add(std::move(line));
     if (fs::exists(assets_ / eng::AudioClips::kFile))
       for (std::string& line : CheckSounds(assets_)) Add(std::move(line));
+    for (std::string& line : CheckLevelMapContent()) Add(std::move(line));
     return std::move(problems_);
   }
 
