@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "BattleScreensCheck.h"
 #include "battle/BreakableWalls.h"
 #include "battle/CastleContoller.h"
 #include "battle/CastleVisualHandler.h"
@@ -160,6 +161,7 @@ class Checker {
       for (std::string& line : CheckDefence(assets_)) Add(std::move(line));
     if (fs::exists(assets_ / eng::AudioClips::kFile))
       for (std::string& line : CheckSounds(assets_)) Add(std::move(line));
+    for (std::string& line : CheckBattleScreens(assets_)) Add(std::move(line));
     return std::move(problems_);
   }
 
