@@ -251,7 +251,7 @@ void BuildWinScreen(GameObject& root) {
 
   // The plain continue view; its continue takes the reward with multiplier 1.
   GameObject* view =
-      Widget("OnboardingView", panel, {0.5f, 0.0f}, {0.0f, 170.0f}, {900.0f, 240.0f})->gameObject();
+      Widget("OnboardingView", &root, {0.5f, 0.5f}, {0.0f, -530.0f}, {900.0f, 240.0f})->gameObject();
   const eng::Handle<WinScreen> self = screen;
   Control("ContinueButton", view, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 170.0f}, kGreen, "继续")
       ->onClick.AddListener(
