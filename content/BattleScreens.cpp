@@ -41,7 +41,7 @@ constexpr int kCardRows = 3;
 constexpr float kCardRowSpacing = 20.0f;
 // The level progress bar's boss markers: up to 5 waves, 6 to 10, more than 10.
 constexpr int kIndicatorGroups = 3;
-constexpr float kBarWidth = 600.0f;
+constexpr float kBarWidth = 520.0f;
 
 ui::RectTransform* Widget(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
                           glm::vec2 size) {
@@ -92,7 +92,7 @@ void ModalRoot(GameObject& root) {
 
 void BuildProgressBar(GameObject* parent) {
   GameObject* barObject =
-      Widget("LevelProgressBar", parent, {0.5f, 1.0f}, {0.0f, -190.0f}, {kBarWidth, 28.0f})->gameObject();
+      Widget("LevelProgressBar", parent, {0.5f, 1.0f}, {0.0f, -175.0f}, {kBarWidth, 28.0f})->gameObject();
   auto* bar = barObject->AddComponent<LevelProgressBar>();
   bar->_barParent = barObject->GetComponent<ui::RectTransform>();
   auto* track = barObject->AddComponent<ui::Image>();
@@ -158,7 +158,7 @@ void BuildGamePlayScreen(GameObject& root) {
   banner->SetActive(false);
 
   GameObject* coins =
-      Picture("CurrencyArea", &root, {1.0f, 1.0f}, {-160.0f, -170.0f}, {240.0f, 70.0f}, kTrack)->gameObject();
+      Picture("CurrencyArea", &root, {1.0f, 1.0f}, {-150.0f, -270.0f}, {240.0f, 70.0f}, kTrack)->gameObject();
   Picture("Icon", coins, {0.0f, 0.5f}, {30.0f, 0.0f}, {56.0f, 56.0f}, kGold)->sprite = "Coin";
   auto* counter = coins->AddComponent<CoinCounter>();
   counter->_counter = Label("Counter", coins, {0.5f, 0.5f}, {25.0f, 0.0f}, {170.0f, 60.0f}, 40);
@@ -168,7 +168,7 @@ void BuildGamePlayScreen(GameObject& root) {
 
   const eng::Handle<GamePlayScreen> self = screen;
   ui::Button* pause =
-      Control("PauseButton", &root, {0.0f, 1.0f}, {90.0f, -90.0f}, {120.0f, 120.0f}, kBlue, "II");
+      Control("PauseButton", &root, {0.0f, 1.0f}, {80.0f, -270.0f}, {110.0f, 110.0f}, kBlue, "II");
   pause->onClick.AddListener(
       [self] {
         if (GamePlayScreen* s = self.Get()) s->PauseClicked(true);
@@ -181,16 +181,16 @@ void BuildGamePlayScreen(GameObject& root) {
   GameObject* overlay = eng::CreateGameObject("PauseScreen", &root);
   overlay->AddComponent<ui::RectTransform>()->Stretch();
   overlay->AddComponent<ui::Image>()->color = kModalDim;
-  Label("Title", overlay, {0.5f, 0.5f}, {0.0f, 300.0f}, {800.0f, 120.0f}, 72, "暂停");
+  Label("Title", overlay, {0.5f, 0.5f}, {0.0f, 300.0f}, {800.0f, 120.0f}, 72, "PAUSED");
   ui::Button* resume =
-      Control("ResumeButton", overlay, {0.5f, 0.5f}, {0.0f, 60.0f}, {520.0f, 150.0f}, kGreen, "继续");
+      Control("ResumeButton", overlay, {0.5f, 0.5f}, {0.0f, 60.0f}, {520.0f, 150.0f}, kGreen, "Continue");
   resume->onClick.AddListener(
       [self] {
         if (GamePlayScreen* s = self.Get()) s->PauseClicked(false);
       },
       screen);
   ui::Button* restart =
-      Control("RestartButton", overlay, {0.5f, 0.5f}, {0.0f, -140.0f}, {520.0f, 150.0f}, kRed, "重新开始");
+      Control("RestartButton", overlay, {0.5f, 0.5f}, {0.0f, -140.0f}, {520.0f, 150.0f}, kRed, "Restart");
   restart->onClick.AddListener(
       [self] {
         if (GamePlayScreen* s = self.Get()) s->RestartLevel();
@@ -208,7 +208,7 @@ void BuildWinScreen(GameObject& root) {
   screen->ScreenType = ::ScreenType::WinScreen;
   GameObject* panel =
       Picture("Panel", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 1400.0f}, kPanel)->gameObject();
-  Label("Title", panel, {0.5f, 1.0f}, {0.0f, -110.0f}, {900.0f, 140.0f}, 96, "胜利！")->color = kGold;
+  Label("Title", panel, {0.5f, 1.0f}, {0.0f, -110.0f}, {900.0f, 140.0f}, 96, "Victory!")->color = kGold;
   Picture("CoinIcon", panel, {0.5f, 1.0f}, {-180.0f, -290.0f}, {90.0f, 90.0f}, kGold)->sprite = "Coin";
   screen->_coinsWon = Label("CoinsWon", panel, {0.5f, 1.0f}, {20.0f, -290.0f}, {300.0f, 100.0f}, 72);
   screen->_multiplyCoins = Label("MultiplyCoins", panel, {0.5f, 1.0f}, {0.0f, -400.0f}, {500.0f, 80.0f}, 52);
@@ -217,7 +217,7 @@ void BuildWinScreen(GameObject& root) {
   // The block of ten levels (outside the wave-level mode).
   GameObject* chests =
       Widget("ChestProgression", panel, {0.5f, 0.5f}, {0.0f, 40.0f}, {800.0f, 200.0f})->gameObject();
-  Label("Caption", chests, {0.5f, 1.0f}, {0.0f, -30.0f}, {800.0f, 60.0f}, 40, "宝箱进度");
+  Label("Caption", chests, {0.5f, 1.0f}, {0.0f, -30.0f}, {800.0f, 60.0f}, 40, "Chest progress");
   Picture("Track", chests, {0.5f, 0.5f}, {0.0f, -10.0f}, {720.0f, 50.0f}, kTrack);
   auto* fill = Picture("Fill", chests, {0.5f, 0.5f}, {0.0f, -10.0f}, {720.0f, 50.0f}, kGreen);
   fill->fillMethod = ui::Image::FillMethod::Horizontal;
@@ -253,7 +253,7 @@ void BuildWinScreen(GameObject& root) {
   GameObject* view =
       Widget("OnboardingView", &root, {0.5f, 0.5f}, {0.0f, -530.0f}, {900.0f, 240.0f})->gameObject();
   const eng::Handle<WinScreen> self = screen;
-  Control("ContinueButton", view, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 170.0f}, kGreen, "继续")
+  Control("ContinueButton", view, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 170.0f}, kGreen, "Continue")
       ->onClick.AddListener(
           [self] {
             if (WinScreen* s = self.Get()) s->RewardAndClose(1.0f);
@@ -270,8 +270,8 @@ void BuildLoseScreen(GameObject& root, bool waveLevel) {
   screen->ScreenType = ::ScreenType::LoseScreen;
   GameObject* panel =
       Picture("Panel", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 1200.0f}, kPanel)->gameObject();
-  Label("Title", panel, {0.5f, 1.0f}, {0.0f, -110.0f}, {900.0f, 140.0f}, 96, "城堡失守")->color = kRed;
-  Label("LevelCaption", panel, {0.5f, 1.0f}, {-60.0f, -250.0f}, {300.0f, 80.0f}, 48, "关卡");
+  Label("Title", panel, {0.5f, 1.0f}, {0.0f, -110.0f}, {900.0f, 140.0f}, 96, "The castle fell")->color = kRed;
+  Label("LevelCaption", panel, {0.5f, 1.0f}, {-60.0f, -250.0f}, {300.0f, 80.0f}, 48, "Level");
   screen->_progressText = Label("ProgressText", panel, {0.5f, 1.0f}, {120.0f, -250.0f}, {200.0f, 80.0f}, 56);
   Picture("CoinIcon", panel, {0.5f, 1.0f}, {-180.0f, -370.0f}, {90.0f, 90.0f}, kGold)->sprite = "Coin";
   screen->_coinsText = Label("CoinsText", panel, {0.5f, 1.0f}, {20.0f, -370.0f}, {300.0f, 100.0f}, 72);
@@ -290,7 +290,7 @@ void BuildLoseScreen(GameObject& root, bool waveLevel) {
 
   const eng::Handle<LoseScreen> self = screen;
   ui::Button* rv =
-      Control("RVButton", &root, {0.5f, 0.5f}, {0.0f, -260.0f}, {600.0f, 170.0f}, kGreen, "复活");
+      Control("RVButton", &root, {0.5f, 0.5f}, {0.0f, -260.0f}, {600.0f, 170.0f}, kGreen, "Revive");
   rv->onClick.AddListener(
       [self] {
         if (LoseScreen* s = self.Get()) s->RVClicked();
@@ -298,7 +298,7 @@ void BuildLoseScreen(GameObject& root, bool waveLevel) {
       screen);
   screen->_RVButton = rv->gameObject();
   ui::Button* restart = Control("RestartButton", &root, {0.5f, 0.5f}, {0.0f, -460.0f}, {600.0f, 150.0f},
-                                kBlue, waveLevel ? "重新开始" : "继续");
+                                kBlue, waveLevel ? "Restart" : "Continue");
   restart->onClick.AddListener(
       [self] {
         if (LoseScreen* s = self.Get()) s->ReturnToLevelMap();
