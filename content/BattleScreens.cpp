@@ -223,9 +223,12 @@ void BuildWinScreen(GameObject& root) {
   fill->fillMethod = ui::Image::FillMethod::Horizontal;
   fill->SetFillAmount(0.0f);
   screen->_fillImage = fill;
+  // The number ends where the sign begins.
   screen->_unlockPercentage =
-      Label("UnlockPercentage", chests, {0.5f, 0.0f}, {-20.0f, 30.0f}, {160.0f, 60.0f}, 44);
-  Label("Percent", chests, {0.5f, 0.0f}, {70.0f, 30.0f}, {60.0f, 60.0f}, 44, "%");
+      Label("UnlockPercentage", chests, {0.5f, 0.0f}, {-60.0f, 30.0f}, {120.0f, 60.0f}, 44);
+  screen->_unlockPercentage->alignment = ui::Alignment::MiddleRight;
+  Label("Percent", chests, {0.5f, 0.0f}, {30.0f, 30.0f}, {60.0f, 60.0f}, 44, "%")->alignment =
+      ui::Alignment::MiddleLeft;
   screen->_chestprogression = chests;
 
   // The cards used (wave-level mode), four to a row.
