@@ -1,13 +1,13 @@
 #pragma once
-// The calls that stand in for the screens not built yet: what a person would tap after a win,
-// after a loss and on the level map. The autoplay player makes them on the events that show those
-// screens; the tester overlay offers them as buttons. Each is traced as {"k":KIND,"call":NAME}
-// before it is made.
+// The calls that stand in for the screens not built yet: what a person would tap on the level map
+// (the tester overlay offers it as a button), and the autoplay player's calls after a win and
+// after a loss, which the real win and lose screens now offer to a person. Each is traced as
+// {"k":KIND,"call":NAME} before it is made.
 namespace app {
 
 enum class StandIn {
-  NextLevel,      // after a win: "OnNextClick"
-  Retry,          // after a loss: "ReturnToLevelmap" in the level-map mode, else "OnRestart"
+  NextLevel,  // the autoplay player's, after a win: "OnNextClick"
+  Retry,  // the autoplay player's, after a loss: "ReturnToLevelmap" in the level-map mode, else "OnRestart"
   LaunchFromMap,  // on the level map, once the battle scene is gone: "LoadLevel"
 };
 

@@ -35,8 +35,6 @@ struct StandInButton {
   const char* label;
 };
 constexpr StandInButton kStandIns[] = {
-    {StandIn::NextLevel, "Continue after the win"},
-    {StandIn::Retry, "Retry after the loss"},
     {StandIn::LaunchFromMap, "Play from the map"},
 };
 

@@ -5,6 +5,9 @@
 // BM_BattleFrameSoldiers is the same battle with three soldier posts (sword, spear, archers) and
 // a melee and a ranged deck group in the units' way, fighting them with blows and pooled arrows
 // that do no damage (and soldiers that do not fall), so the fights run on for the whole count.
+// BM_BattleFrame runs without the creator's screens; BM_BattleFrameScreens keeps them, the
+// gameplay screen shown. Both raise a kill's events on every frame (the level bar's defeated
+// count and the coins changed), which the screens' bar and coin counter answer.
 //
 #include <algorithm>
 #include <chrono>
@@ -22,6 +25,8 @@
 #include "cards/DeckManager.h"
 #include "content/Scenes.h"
 #include "content/SoldierTemplates.h"
+#include "core/CurrencyEvents.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "levels/LevelPatternGenerator.h"
 #include "levels/WaveTarget.h"
@@ -32,6 +37,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/World.h"
+#include "screens/UICreator.h"
 #include "weapons/Gun.h"
 
 namespace {
@@ -107,7 +113,15 @@ void FieldSoldiers() {
   }
 }
 
-void RunBattle(benchmark::State& state, bool soldiers) {
+// The same battle with no screens: the creator's screens destroyed.
+void RemoveScreens() {
+  if (const UICreator* creator = UICreator::Instance())
+    for (const auto& screen : creator->Screens())
+      if (eng::GameObject* object = screen.Get()) eng::Destroy(object);
+  eng::Engine::Frame();
+}
+
+void RunBattle(benchmark::State& state, bool soldiers, bool screens) {
   eng::log::SetConsoleEnabled(false);
   const int count = static_cast<int>(state.range(0));
   if (!StartBattle()) {
@@ -116,6 +130,7 @@ void RunBattle(benchmark::State& state, bool soldiers) {
   }
   Release(count);
   if (soldiers) FieldSoldiers();
+  if (!screens) RemoveScreens();
   // After the turret's own start (1 s) and the shop's values of the battle start.
   Gun* gun = Gun::Instance();
   gun->Damage = 0.0f;
@@ -126,9 +141,13 @@ void RunBattle(benchmark::State& state, bool soldiers) {
   std::vector<double> millis;
   millis.reserve(kMeasuredFrames);
   bench::g_allocations = 0;
+  int kills = 0;
   for (auto _ : state) {
     bench::g_countAllocations = true;
     const auto began = Clock::now();
+    kills = kills % count + 1;
+    GameEvents::EnemyDefeated(kills, count);
+    CurrencyEvents::CoinsUpdated();
     eng::Engine::Frame();
     millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - began).count());
     bench::g_countAllocations = false;
@@ -150,9 +169,11 @@ void RunBattle(benchmark::State& state, bool soldiers) {
   eng::driver::FeedRelease();
   eng::Engine::Reset();
 }
-void BM_BattleFrame(benchmark::State& state) { RunBattle(state, false); }
-void BM_BattleFrameSoldiers(benchmark::State& state) { RunBattle(state, true); }
+void BM_BattleFrame(benchmark::State& state) { RunBattle(state, false, false); }
+void BM_BattleFrameScreens(benchmark::State& state) { RunBattle(state, false, true); }
+void BM_BattleFrameSoldiers(benchmark::State& state) { RunBattle(state, true, false); }
 BENCHMARK(BM_BattleFrame)->Arg(300)->Arg(2000)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameScreens)->Arg(300)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameSoldiers)->Arg(300)->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -80,7 +80,8 @@ void RegisterDefenceTemplates() {
 void BuildDefence() {
   GameObject* root = eng::CreateGameObject("DefenceManager");
   root->AddComponent<ui::RectTransform>()->Stretch();
-  root->AddComponent<ui::Canvas>()->sortingOrder = 20;  // above the HUD
+  // Above the HUD (10) and the screens (100): the offered cards stay tappable during a battle.
+  root->AddComponent<ui::Canvas>()->sortingOrder = 150;
   auto* dim = root->AddComponent<ui::Image>();
   dim->color = {0.0f, 0.0f, 0.0f, 0.0f};
   dim->raycastTarget = false;  // the dim never takes a touch

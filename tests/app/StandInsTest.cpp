@@ -48,7 +48,7 @@ TEST_F(FlowTest, StandInsAreOfferedOnlyWhileTheirScreenWouldShow) {
   EXPECT_EQ(Offered(), "010");
   Recording trace;
   eng::trace::SetSink(&trace);
-  EXPECT_TRUE(app::TakeStandIn(StandIn::Retry, "overlay"));
+  EXPECT_TRUE(app::TakeStandIn(StandIn::Retry, "autoplay"));
 
   // Back on the map, the lost battle's flags no longer offer a retry; the map's launch is offered
   // once the battle scene is gone.
@@ -58,7 +58,7 @@ TEST_F(FlowTest, StandInsAreOfferedOnlyWhileTheirScreenWouldShow) {
   ASSERT_TRUE(RunUntil([] { return GameManager::Instance() != nullptr; }));
   EXPECT_EQ(Offered(), "000");
   eng::trace::SetSink(nullptr);
-  EXPECT_EQ(trace.calls, (std::vector<std::string>{"overlay:ReturnToLevelmap", "overlay:LoadLevel"}));
+  EXPECT_EQ(trace.calls, (std::vector<std::string>{"autoplay:ReturnToLevelmap", "overlay:LoadLevel"}));
 }
 
 TEST_F(FlowTest, AWonBattleOffersTheNextLevelOnly) {

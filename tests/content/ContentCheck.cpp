@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "BattleScreensCheck.h"
 #include "ScreensCheck.h"
 #include "battle/BreakableWalls.h"
 #include "battle/CastleContoller.h"
@@ -164,6 +165,7 @@ class Checker {
     if (fs::exists(assets_ / eng::AudioClips::kFile))
       for (std::string& line : CheckSounds(assets_)) Add(std::move(line));
     for (std::string& line : CheckLevelMapContent()) Add(std::move(line));
+    for (std::string& line : CheckBattleScreens(assets_)) Add(std::move(line));
     return std::move(problems_);
   }
 

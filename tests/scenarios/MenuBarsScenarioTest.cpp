@@ -22,8 +22,8 @@ TEST(MenuBarsScenario, TheBarsFrameTheMenuUntilPlayAndTheirTabsTakeTaps) {
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(states[0]["screens"], (nlohmann::ordered_json{"TopBarScreen", "BottomBarScreen"}));
   EXPECT_EQ(states[0]["timeScale"], 1.0);
-  // The battle hides the bars; its first offer of boosters is up.
-  EXPECT_EQ(states[1]["screens"], (nlohmann::ordered_json{"ChooseBoosterScreen"}));
+  // The battle hides the bars and shows its overlay; its first offer of boosters is up above it.
+  EXPECT_EQ(states[1]["screens"], (nlohmann::ordered_json{"GamePlayScreen", "ChooseBoosterScreen"}));
 
   const auto taps = run.Of("tap");
   ASSERT_EQ(taps.size(), 2u);
