@@ -6,11 +6,11 @@
 #include "app/StandIns.h"
 #include "battle/DefenceManager.h"
 #include "battle/Target.h"
-#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/RemoteConfigLoader.h"
 #include "core/UIEvents.h"
 #include "levels/WaveTarget.h"
+#include "platform/base/Trace.h"
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/Driver.h"
@@ -28,8 +28,6 @@
 namespace app {
 namespace {
 
-const char kWinKey = 0;
-const char kLostKey = 0;
 const char kMenuKey = 0;
 
 constexpr const char* kPlayButton = "HUD/PlayButton";
@@ -37,8 +35,13 @@ constexpr const char* kPlayButton = "HUD/PlayButton";
 // screen's first slot in the wave-level mode.
 constexpr const char* kFirstCard = "DefenceManager/Card0";
 constexpr const char* kFirstBooster = "UICreator/ChooseBoosterScreen/Boosters/Booster0";
-// An offer is taken once its card has been reachable this long (the views fly in first), and no
-// card is tapped again this soon after a tap.
+// The controls of the result screens: a win goes on; a loss takes the revive where it is offered,
+// otherwise the restart.
+constexpr const char* kWinContinue = "UICreator/WinScreen/OnboardingView/ContinueButton";
+constexpr const char* kLoseRevive = "UICreator/LoseScreen/RVButton";
+constexpr const char* kLoseRestart = "UICreator/LoseScreen/RestartButton";
+// An offer or a result screen is tapped once its control has been reachable this long (the views
+// fly or pop in first), and nothing is tapped again this soon after a tap.
 constexpr int kOfferFrames = 30;
 constexpr int kOfferCooldownFrames = 90;
 // The other modes press Play by themselves; a button still waiting after this long gets a tap.
@@ -104,10 +107,6 @@ bool BattleRuns() {
 }  // namespace
 
 Autoplay::Autoplay() {
-  GameEvents::OnGameWin.Subscribe(
-      nullptr, [this] { pending_ = Pending::NextLevel; }, &kWinKey);
-  GameEvents::OnGameLost.Subscribe(
-      nullptr, [this] { pending_ = Pending::Retry; }, &kLostKey);
   UIEvents::OnMainMenuShow.Subscribe(
       nullptr,
       [this] {
@@ -116,22 +115,25 @@ Autoplay::Autoplay() {
       &kMenuKey);
 }
 
-Autoplay::~Autoplay() {
-  GameEvents::OnGameWin.Unsubscribe(nullptr, &kWinKey);
-  GameEvents::OnGameLost.Unsubscribe(nullptr, &kLostKey);
-  UIEvents::OnMainMenuShow.Unsubscribe(nullptr, &kMenuKey);
-}
+Autoplay::~Autoplay() { UIEvents::OnMainMenuShow.Unsubscribe(nullptr, &kMenuKey); }
 
 void Autoplay::BeforeFrame() {
-  if (tapPhase_ == 1) {  // the second frame of a tap: up
+  if (tapPhase_ == 1) {  // the second frame of a tap: up, and the tap traced as a script's is
     eng::driver::FeedRelease();
     tapPhase_ = 0;
+    if (eng::trace::Enabled()) {
+      auto r = eng::trace::Begin("tap");
+      r["path"] = tapPath_;
+      r["hit"] = tapHit_.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(tapHit_);
+      eng::trace::Write(r);
+    }
     return;
   }
+  if (offerCooldown_ > 0) --offerCooldown_;
   if (TakeOffer()) return;
   if (!BattleRuns()) {
     Release();
-    TapPlayButton();
+    if (!TapResultScreen()) TapPlayButton();
     return;
   }
   Gun* gun = Gun::Instance();
@@ -159,15 +161,46 @@ void Autoplay::TapPlayButton() {
   if (!RemoteConfigLoader::IsWaveLevelMode() && ++heldFrames_ < kPatienceFrames) return;
   heldFrames_ = 0;
   tappedFor_ = battle->Ref();
+  Tap(kPlayButton, *button);
+}
+
+bool Autoplay::TapResultScreen() {
+  const char* path = nullptr;
+  eng::ui::RectTransform* control = nullptr;
+  auto reachable = [&](const char* candidate) {
+    eng::ui::RectTransform* widget = eng::ui::FindWidget(candidate);
+    if (!widget || !Reachable(widget)) return false;
+    path = candidate;
+    control = widget;
+    return true;
+  };
+  const bool shown = GameManager::IsGameWin
+                         ? reachable(kWinContinue)
+                         : GameManager::IsGameOver && (reachable(kLoseRevive) || reachable(kLoseRestart));
+  if (!shown) {
+    resultFrames_ = 0;
+    return false;
+  }
+  if (offerCooldown_ > 0 || ++resultFrames_ < kOfferFrames) return true;
+  resultFrames_ = 0;
+  offerCooldown_ = kOfferCooldownFrames;
+  Tap(path, *control);
+  return true;
+}
+
+void Autoplay::Tap(const char* path, eng::ui::RectTransform& widget) {
+  const glm::vec2 at = eng::ui::CentreOf(&widget);
+  eng::GameObject* hit = eng::ui::HitTest(eng::Screen::ViewportToCanvas(at));
+  tapPath_ = path;
+  tapHit_ = hit ? eng::ui::PathOf(hit) : std::string();
   eng::driver::FeedPress(at);
   tapPhase_ = 1;
 }
 
 bool Autoplay::TakeOffer() {
-  if (offerCooldown_ > 0) --offerCooldown_;
   if (!DefenceManager::Instance()) return false;
-  eng::ui::RectTransform* card =
-      eng::ui::FindWidget(RemoteConfigLoader::IsWaveLevelMode() ? kFirstBooster : kFirstCard);
+  const char* path = RemoteConfigLoader::IsWaveLevelMode() ? kFirstBooster : kFirstCard;
+  eng::ui::RectTransform* card = eng::ui::FindWidget(path);
   if (!card || !Reachable(card)) {
     offerFrames_ = 0;
     return false;
@@ -179,8 +212,7 @@ bool Autoplay::TakeOffer() {
   if (offerCooldown_ > 0 || ++offerFrames_ < kOfferFrames) return true;
   offerFrames_ = 0;
   offerCooldown_ = kOfferCooldownFrames;
-  eng::driver::FeedPress(eng::ui::CentreOf(card));
-  tapPhase_ = 1;
+  Tap(path, *card);
   return true;
 }
 
@@ -239,12 +271,6 @@ void Autoplay::AfterFrame() {
   const Pending pending = pending_;
   pending_ = Pending::None;
   switch (pending) {
-    case Pending::NextLevel:
-      TakeStandIn(StandIn::NextLevel, "autoplay");
-      break;
-    case Pending::Retry:
-      TakeStandIn(StandIn::Retry, "autoplay");
-      break;
     case Pending::LaunchFromMap:
       TakeStandIn(StandIn::LaunchFromMap, "autoplay");
       break;

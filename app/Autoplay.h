@@ -1,10 +1,11 @@
 #pragma once
 // The built-in player of the headless driver (--autoplay). It plays only as a person could:
 // through the one touch and the hit test. It drags to aim the bow turret at the nearest walking
-// enemy and holds to fire, taps the HUD's play button where the mode waits for a press, and,
-// until the screens that a person would tap exist, calls what their buttons will call (traced
-// as {"k":"autoplay","call":NAME}): the next level after a win, a retry (or the way back to the
-// map) after a loss, and the map's launch of the next level.
+// enemy and holds to fire, taps the HUD's play button where the mode waits for a press, takes the
+// first card of an offer, and leaves each level through its result screen: the win screen's
+// continue, the lose screen's revive where it is offered, else its restart. Its taps are traced
+// as a script's ({"k":"tap","path":P,"hit":H}). Until the home screen exists it calls what the
+// map's way into the next battle will call (traced as {"k":"autoplay","call":"LoadLevel"}).
 //
 // It looks at the game between frames: BeforeFrame feeds the touch that the next frame's input
 // snapshot takes, AfterFrame acts on what the frame raised.
@@ -16,6 +17,9 @@
 #include "platform/scene/Object.h"
 
 class Gun;
+namespace eng::ui {
+class RectTransform;
+}
 
 namespace app {
 
@@ -30,13 +34,17 @@ class Autoplay {
   void AfterFrame();
 
  private:
-  enum class Pending { None, NextLevel, Retry, LaunchFromMap };
+  enum class Pending { None, LaunchFromMap };
 
   void Aim(Gun& gun);
   // Taps the first card of a running offer once it can be reached; true while an offer is up.
   bool TakeOffer();
   void Release();
   void TapPlayButton();
+  // Taps the control of a shown result screen once it can be reached; true while one is shown.
+  bool TapResultScreen();
+  // Down this frame at the widget's centre, up the next; traced on the way up.
+  void Tap(const char* path, eng::ui::RectTransform& widget);
 
   Pending pending_ = Pending::None;
   // The touch: down at pressAt_ while held_; a drag measures from there.
@@ -53,7 +61,10 @@ class Autoplay {
   eng::ObjectRef tappedFor_;
   int tapPhase_ = 0;
   int offerFrames_ = 0;    // frames the offer's first card has been reachable
-  int offerCooldown_ = 0;  // frames before another card may be tapped
+  int offerCooldown_ = 0;  // frames before another card or control may be tapped
+  int resultFrames_ = 0;   // frames a result screen's control has been reachable
+  std::string tapPath_;    // the tap under way: the widget aimed at and what the hit test found
+  std::string tapHit_;
 };
 
 }  // namespace app
