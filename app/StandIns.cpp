@@ -1,6 +1,5 @@
 #include "app/StandIns.h"
 
-#include "core/GameManager.h"
 #include "core/LevelMapController.h"
 #include "core/RemoteConfigLoader.h"
 #include "platform/base/Trace.h"
@@ -11,20 +10,10 @@ namespace {
 
 bool BattleSceneGone() { return eng::SceneManager::GetSceneByName("GamePlay") == nullptr; }
 
-LevelMapController* MapInLevelMapMode() {
-  LevelMapController* map = LevelMapController::Instance();
-  return map && RemoteConfigLoader::IsLevelMapMode() ? map : nullptr;
-}
-
 }  // namespace
 
 const char* StandInCall(StandIn step) {
   switch (step) {
-    case StandIn::NextLevel:
-      return GameManager::Instance() ? "OnNextClick" : nullptr;
-    case StandIn::Retry:
-      if (MapInLevelMapMode()) return "ReturnToLevelmap";
-      return GameManager::Instance() ? "OnRestart" : nullptr;
     case StandIn::LaunchFromMap:
       return LevelMapController::Instance() && BattleSceneGone() ? "LoadLevel" : nullptr;
   }
@@ -32,17 +21,7 @@ const char* StandInCall(StandIn step) {
 }
 
 bool StandInOffered(StandIn step) {
-  if (!StandInCall(step)) return false;
-  // The battle's flags outlive its scene: a win or a loss counts only while its battle is there.
-  switch (step) {
-    case StandIn::NextLevel:
-      return GameManager::Instance() && GameManager::IsGameWin;
-    case StandIn::Retry:
-      return GameManager::Instance() && GameManager::IsGameOver && !GameManager::IsGameWin;
-    case StandIn::LaunchFromMap:
-      return RemoteConfigLoader::IsLevelMapMode();
-  }
-  return false;
+  return StandInCall(step) && step == StandIn::LaunchFromMap && RemoteConfigLoader::IsLevelMapMode();
 }
 
 bool TakeStandIn(StandIn step, const char* traceKind) {
@@ -54,15 +33,6 @@ bool TakeStandIn(StandIn step, const char* traceKind) {
     eng::trace::Write(r);
   }
   switch (step) {
-    case StandIn::NextLevel:
-      GameManager::Instance()->OnNextClick();
-      break;
-    case StandIn::Retry:
-      if (LevelMapController* map = MapInLevelMapMode())
-        map->ReturnToLevelmap();
-      else
-        GameManager::Instance()->OnRestart();
-      break;
     case StandIn::LaunchFromMap:
       LevelMapController::Instance()->LoadLevel();
       break;

@@ -19,7 +19,19 @@ bool LoadFonts();
 // font at all: texts are not drawn).
 ImFont* WidgetFont();
 
-// The characters beyond Latin that the game's texts use, UTF-8; each must be in the atlas.
+// The CJK characters baked from the start (the wave alert, the map's area names), UTF-8.
 const char* GameCjkCharacters();
+
+// Other characters are baked when first drawn. The painter notes each character of a text that
+// `font` lacks (control characters aside); a character already asked for is not noted again, so
+// a steady frame notes nothing and allocates nothing.
+void NoteMissingGlyphs(const ImFont& font, const char* begin, const char* end);
+
+// Between frames (never inside one: the atlas is locked then): when characters were noted, clears
+// the atlas and adds the same faces again with every noted character in their ranges, builds it
+// and logs one info line with the count. A character neither face has stays out and is not asked
+// for again. True when the atlas was rebuilt: the renderer must make its texture again (and every
+// ImFont pointer taken before is gone).
+bool BakeMissingGlyphs();
 
 }  // namespace eng::window

@@ -249,6 +249,7 @@ class Painter final : public ui::WidgetVisitor {
     if (!font || text.text.empty() || !(size >= 1.0f)) return;
     const char* begin = text.text.data();
     const char* end = begin + text.text.size();
+    NoteMissingGlyphs(*font, begin, end);  // drawn as '?' this frame, baked before the next
     const float scale = size / font->FontSize;
     const float wrap = std::max(r.GetWidth(), 1.0f);
     int lines = 0;

@@ -13,6 +13,8 @@
 //   Inverted image draws its rectangle minus those holes (the darkening layer of a highlight).
 // - Text: DejaVu Sans with the CJK face merged, at fontSize canvas units, wrapped at its
 //   rectangle's width, placed by its alignment, with a soft shadow so it reads over the scene.
+//   A character the atlas lacks draws as '?' and is noted, to be baked before the next frame
+//   (Fonts.h: BakeMissingGlyphs).
 // - Controls draw through their graphics; a control that is not interactable dims its own
 //   graphics and its targetGraphic. A toggle adds a check box at its left edge (ticked while on);
 //   a slider with no graphic of its own adds a dark track, and one with no filled image below it

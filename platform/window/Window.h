@@ -56,7 +56,8 @@ class Window {
   std::vector<std::string> developerKeys;
   bool developerKeysOn = false;
 
-  // Clears the window (black bands) and starts the ImGui frame.
+  // Clears the window (black bands) and starts the ImGui frame, first baking the characters the
+  // last frames' texts lacked into the font atlas and its texture (Fonts.h).
   void BeginFrame();
   // Renders the ImGui frame (widgets and overlay) into the back buffer.
   void EndFrame();

@@ -1,5 +1,5 @@
-// The stand-ins for the screens not built yet, on the game's real scenes: offered only while the
-// screen they stand for would show, and calling what the autoplay player calls.
+// The stand-in for the home screen's way into the next battle, on the game's real scenes: offered
+// only while the map shows with no battle loaded, and calling what the autoplay player calls.
 #include "app/StandIns.h"
 
 #include <string>
@@ -21,57 +21,30 @@ struct Recording final : eng::trace::Sink {
   }
 };
 
-std::string Offered() {
-  std::string s;
-  for (const StandIn step : {StandIn::NextLevel, StandIn::Retry, StandIn::LaunchFromMap})
-    s += app::StandInOffered(step) ? '1' : '0';
-  return s;
-}
-
 template <class Done>
 bool RunUntil(Done done, int frames = 900) {
   for (int i = 0; i < frames && !done(); ++i) eng::Engine::Frame();
   return done();
 }
 
-TEST_F(FlowTest, StandInsAreOfferedOnlyWhileTheirScreenWouldShow) {
+TEST_F(FlowTest, TheMapsLaunchIsOfferedOnlyOnceTheBattleSceneIsGone) {
   GameManager* gm = StartBattle();
   ASSERT_NE(gm, nullptr);
   ASSERT_TRUE(RemoteConfigLoader::IsLevelMapMode());
   gm->OnGameStart();
-  EXPECT_EQ(Offered(), "000");  // a battle on: nothing to continue, retry or launch
-  EXPECT_STREQ(app::StandInCall(StandIn::NextLevel), "OnNextClick");
+  EXPECT_FALSE(app::StandInOffered(StandIn::LaunchFromMap));  // a battle on: nothing to launch
+  EXPECT_EQ(app::StandInCall(StandIn::LaunchFromMap), nullptr);
 
-  gm->OnGameOver();
-  Frames(61);
-  ASSERT_EQ(Count("OnGameLost"), 1);
-  EXPECT_EQ(Offered(), "010");
+  // Back on the map, the launch is offered once the battle scene is gone.
+  LevelMapController::Instance()->ReturnToLevelmap();
+  ASSERT_TRUE(RunUntil([] { return app::StandInOffered(StandIn::LaunchFromMap); }));
   Recording trace;
   eng::trace::SetSink(&trace);
-  EXPECT_TRUE(app::TakeStandIn(StandIn::Retry, "autoplay"));
-
-  // Back on the map, the lost battle's flags no longer offer a retry; the map's launch is offered
-  // once the battle scene is gone.
-  ASSERT_TRUE(RunUntil([] { return app::StandInOffered(StandIn::LaunchFromMap); }));
-  EXPECT_EQ(Offered(), "001");
   EXPECT_TRUE(app::TakeStandIn(StandIn::LaunchFromMap, "overlay"));
   ASSERT_TRUE(RunUntil([] { return GameManager::Instance() != nullptr; }));
-  EXPECT_EQ(Offered(), "000");
+  EXPECT_FALSE(app::StandInOffered(StandIn::LaunchFromMap));
   eng::trace::SetSink(nullptr);
-  EXPECT_EQ(trace.calls, (std::vector<std::string>{"autoplay:ReturnToLevelmap", "overlay:LoadLevel"}));
-}
-
-TEST_F(FlowTest, AWonBattleOffersTheNextLevelOnly) {
-  GameManager* gm = StartBattle();
-  ASSERT_NE(gm, nullptr);
-  gm->OnGameStart();
-  gm->OnGameWin();
-  Frames(31);
-  ASSERT_EQ(Count("OnGameWin"), 1);
-  EXPECT_EQ(Offered(), "100");
-  gm->OnGameOver();  // a loss after the win is ignored
-  Frames(61);
-  EXPECT_EQ(Offered(), "100");
+  EXPECT_EQ(trace.calls, (std::vector<std::string>{"overlay:LoadLevel"}));
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ Records StoreSets(const Outcome& run, const std::string& key) {
   return out;
 }
 
+constexpr const char* kWinContinue = "UICreator/WinScreen/OnboardingView/ContinueButton";
+
 int Errors(const Outcome& run) {
   int errors = 0;
   // "Ignoring Card" is the revamp offer's own error line on its ordinary path (a best card while
@@ -70,9 +72,11 @@ TEST(AutoplayScenario, TheLevelMapModeIsWonFiveLevelsInOrder) {
   const Records level = StoreSets(run, "CompleteLevel");
   ASSERT_FALSE(level.empty());
   EXPECT_EQ(level.back()["value"], 3);
+  // Each of them through the win screen's continue, tapped where a finger would.
   int nexts = 0;
-  for (const auto& r : run.Of("autoplay")) nexts += r["call"] == "OnNextClick";
+  for (const auto& r : run.Of("tap")) nexts += r["path"] == kWinContinue && r["hit"] == kWinContinue;
   EXPECT_EQ(nexts, 4);
+  for (const auto& r : run.Of("autoplay")) EXPECT_EQ(r["call"], "LoadLevel");
 
   // Kills pay through the turret's arrows; nothing went wrong on the way.
   const Records deaths = run.Of("death");

@@ -68,9 +68,13 @@ class WidgetPainter : public EngineTest {
     eng::window::PaintWidgets(list, box);
     return list;
   }
-  void TearDown() override {
+  // Ends the painted frame (the font atlas is locked while a frame is open).
+  void EndPaint() {
     if (framed_) ImGui::EndFrame();
     framed_ = false;
+  }
+  void TearDown() override {
+    EndPaint();
     EngineTest::TearDown();
   }
 
@@ -389,6 +393,32 @@ TEST_F(WidgetPainter, TheFontsHoldEveryCharacterTheGameShows) {
   }
   for (const ImWchar c : {ImWchar('A'), ImWchar('0'), ImWchar(0xE9), ImWchar(0x2026)})
     EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << c;
+}
+
+TEST_F(WidgetPainter, ACharacterTheAtlasLacksIsBakedOnceAndOneNoFaceHasIsNotAskedForAgain) {
+  if (!fontsFound) GTEST_SKIP() << "the DejaVu or WenQuanYi fonts are not installed";
+  Text* text = Widget("Label", ScreenCanvas("Canvas"), {600, 200})->gameObject()->AddComponent<Text>();
+  text->text = "丁\u0E01丁";  // a CJK character not baked yet, and a Thai one neither face has
+  text->fontSize = 60;
+  text->color = kBlue;
+  eng::log::Capture capture;
+  EXPECT_EQ(Count(Paint(1080, 2340), kBlue32), 3 * 4) << "each drawn as the fallback meanwhile";
+  EndPaint();
+  ASSERT_TRUE(eng::window::BakeMissingGlyphs());
+  EXPECT_TRUE(capture.Contains(eng::log::Level::Info, "baked 1 new character; 1 in neither face"));
+  const ImFont* font = eng::window::WidgetFont();
+  ASSERT_NE(font, nullptr);
+  EXPECT_NE(font->FindGlyphNoFallback(0x4E01), nullptr);
+  EXPECT_EQ(font->FindGlyphNoFallback(0x0E01), nullptr);
+  for (const char* s = eng::window::GameCjkCharacters(); *s;) {  // the faces came back whole
+    unsigned int c = 0;
+    s += ImTextCharFromUtf8(&c, s, nullptr);
+    EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << c;
+  }
+  Paint(1080, 2340);
+  EndPaint();
+  EXPECT_FALSE(eng::window::BakeMissingGlyphs()) << "the Thai character is not asked for again";
+  EXPECT_EQ(capture.Count(eng::log::Level::Info), 1);
 }
 
 }  // namespace

@@ -3,18 +3,26 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <stb_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "VirtualDisplay.h"
+#include "platform/base/Log.h"
 #include "platform/device/Input.h"
 #include "platform/device/Screen.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFixture.h"
+#include "platform/window/Fonts.h"
+#include "platform/window/WidgetPainter.h"
 
 namespace eng::window {
 namespace {
@@ -181,6 +189,46 @@ TEST_F(WindowTest, AScreenshotHoldsThePictureWithoutTheBands) {
   EXPECT_EQ(at(w / 2, 0), (std::array<int, 3>{0, 0, 0}));
   stbi_image_free(pixels);
   EXPECT_FALSE(window_->SaveScreenshot("/nonexistent-folder/shot.png"));
+}
+
+TEST_F(WindowTest, ATextWithANewCharacterIsDrawnAfterOneRebuildOfTheFontAtlas) {
+  if (!LoadFonts()) GTEST_SKIP() << "the DejaVu or WenQuanYi fonts are not installed";
+  ui::Text* text = ui_fixture::Widget("Title", ui_fixture::ScreenCanvas("Canvas"), {1080, 600})
+                       ->gameObject()
+                       ->AddComponent<ui::Text>();
+  text->fontSize = 300;
+  text->color = {1, 1, 1, 1};
+  text->alignment = ui::Alignment::MiddleCenter;
+  const Letterbox box = window_->letterbox();
+  // One frame as the game's window draws it; the picture's pixels, read before the swap.
+  auto draw = [&] {
+    window_->BeginFrame();
+    PaintWidgets(*ImGui::GetBackgroundDrawList(), box);
+    window_->EndFrame();
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(box.width) * box.height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(box.x, window_->drawableHeight() - box.y - box.height, box.width, box.height, GL_RGB,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    window_->Swap();
+    return pixels;
+  };
+  auto lit = [](const std::vector<unsigned char>& pixels) {
+    return std::count_if(pixels.begin(), pixels.end(), [](unsigned char v) { return v > 128; });
+  };
+  text->text = "?";
+  const std::vector<unsigned char> fallback = draw();
+  ASSERT_GT(lit(fallback), 0);
+
+  text->text = "选";  // not among the characters baked from the start
+  log::Capture capture;
+  EXPECT_EQ(draw(), fallback) << "the first frame draws the fallback";
+  const std::vector<unsigned char> baked = draw();
+  EXPECT_TRUE(capture.Contains(log::Level::Info, "baked 1 new character"));
+  EXPECT_NE(baked, fallback);
+  EXPECT_GT(lit(baked), lit(fallback) * 3 / 2) << "the glyph's strokes, more ink than a '?'";
+  EXPECT_EQ(draw(), baked);
+  EXPECT_EQ(capture.Count(log::Level::Info), 1) << "the same text again rebuilds nothing";
 }
 
 }  // namespace
