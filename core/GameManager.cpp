@@ -155,7 +155,10 @@ eng::Sequence GameManager::LoseSequence() {
 }
 
 void GameManager::RVUsed() {
-  // The revive dragon's flight comes first once the dragon exists.
+  // The revive dragon's flight wipes out the wave in play. Until the dragon exists the wave is
+  // cleared at once, as a flight skipped would: the units that took the castle stand in its court
+  // and strike no more, so without it the battle would never go on.
+  if (LevelHooks::ClearWave) LevelHooks::ClearWave();
   BattleHooks::ResetCastle();
   IsGameOver = false;
   UIEvents::ShowGameUI();

@@ -6,6 +6,7 @@
 std::function<void()> LevelHooks::OverrideEnemiesFromRemote;
 std::function<void()> LevelHooks::InitialiseGenerator;
 std::function<void()> LevelHooks::StartNextWave;
+std::function<void()> LevelHooks::ClearWave;
 std::function<std::optional<int>()> LevelHooks::CurrentWave;
 
 namespace {
@@ -13,6 +14,7 @@ eng::ResetHook resetHook{[] {
   LevelHooks::OverrideEnemiesFromRemote = nullptr;
   LevelHooks::InitialiseGenerator = nullptr;
   LevelHooks::StartNextWave = nullptr;
+  LevelHooks::ClearWave = nullptr;
   LevelHooks::CurrentWave = nullptr;
 }};
 }  // namespace

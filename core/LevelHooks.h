@@ -15,6 +15,8 @@ class LevelHooks {
   static std::function<void()> InitialiseGenerator;
   // Releases the oldest prepared wave.
   static std::function<void()> StartNextWave;
+  // Clears the wave in play, each unit struck down as by a killing blow.
+  static std::function<void()> ClearWave;
   // Waves released in this level, or nullopt while no generator exists.
   static std::function<std::optional<int>()> CurrentWave;
 };

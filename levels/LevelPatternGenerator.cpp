@@ -53,6 +53,9 @@ void LevelPatternGenerator::Awake() {
   LevelHooks::StartNextWave = [] {
     if (LevelPatternGenerator* generator = Instance()) generator->StartNextWave();
   };
+  LevelHooks::ClearWave = [] {
+    if (LevelPatternGenerator* generator = Instance()) generator->ClearWave();
+  };
   LevelHooks::CurrentWave = []() -> std::optional<int> {
     if (LevelPatternGenerator* generator = Instance()) return generator->currentWave;
     return std::nullopt;
