@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/BoosterScreen.h"
+#include "content/Motion.h"
 #include "content/Screens.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -155,6 +156,7 @@ void BuildGamePlayScreen(GameObject& root) {
                            ->gameObject();
   screen->_EnemiesComing = banner;
   screen->_messageText = Label("Message", banner, {0.5f, 0.5f}, {0.0f, 0.0f}, {880.0f, 120.0f}, 56);
+  AddEntryPop(*banner, 0.0f);  // each message pops in anew
   banner->SetActive(false);
 
   GameObject* coins =
@@ -169,6 +171,7 @@ void BuildGamePlayScreen(GameObject& root) {
   const eng::Handle<GamePlayScreen> self = screen;
   ui::Button* pause =
       Control("PauseButton", &root, {0.0f, 1.0f}, {80.0f, -270.0f}, {110.0f, 110.0f}, kBlue, "II");
+  AddButtonFeedback(*pause->gameObject());
   pause->onClick.AddListener(
       [self] {
         if (GamePlayScreen* s = self.Get()) s->PauseClicked(true);
@@ -181,16 +184,20 @@ void BuildGamePlayScreen(GameObject& root) {
   GameObject* overlay = eng::CreateGameObject("PauseScreen", &root);
   overlay->AddComponent<ui::RectTransform>()->Stretch();
   overlay->AddComponent<ui::Image>()->color = kModalDim;
-  Label("Title", overlay, {0.5f, 0.5f}, {0.0f, 300.0f}, {800.0f, 120.0f}, 72, "PAUSED");
+  AddEntryPop(
+      *Label("Title", overlay, {0.5f, 0.5f}, {0.0f, 300.0f}, {800.0f, 120.0f}, 72, "暂停")->gameObject(),
+      0.0f);
   ui::Button* resume =
-      Control("ResumeButton", overlay, {0.5f, 0.5f}, {0.0f, 60.0f}, {520.0f, 150.0f}, kGreen, "Continue");
+      Control("ResumeButton", overlay, {0.5f, 0.5f}, {0.0f, 60.0f}, {520.0f, 150.0f}, kGreen, "继续");
+  AddButtonFeedback(*resume->gameObject());
   resume->onClick.AddListener(
       [self] {
         if (GamePlayScreen* s = self.Get()) s->PauseClicked(false);
       },
       screen);
   ui::Button* restart =
-      Control("RestartButton", overlay, {0.5f, 0.5f}, {0.0f, -140.0f}, {520.0f, 150.0f}, kRed, "Restart");
+      Control("RestartButton", overlay, {0.5f, 0.5f}, {0.0f, -140.0f}, {520.0f, 150.0f}, kRed, "重新开始");
+  AddButtonFeedback(*restart->gameObject());
   restart->onClick.AddListener(
       [self] {
         if (GamePlayScreen* s = self.Get()) s->RestartLevel();
@@ -208,7 +215,10 @@ void BuildWinScreen(GameObject& root) {
   screen->ScreenType = ::ScreenType::WinScreen;
   GameObject* panel =
       Picture("Panel", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 1400.0f}, kPanel)->gameObject();
-  Label("Title", panel, {0.5f, 1.0f}, {0.0f, -110.0f}, {900.0f, 140.0f}, 96, "Victory!")->color = kGold;
+  AddEntryPop(*panel);
+  ui::Text* title = Label("Title", panel, {0.5f, 1.0f}, {0.0f, -110.0f}, {900.0f, 140.0f}, 96, "胜利!");
+  title->color = kGold;
+  AddEntryPop(*title->gameObject(), 0.3f);
   Picture("CoinIcon", panel, {0.5f, 1.0f}, {-180.0f, -290.0f}, {90.0f, 90.0f}, kGold)->sprite = "Coin";
   screen->_coinsWon = Label("CoinsWon", panel, {0.5f, 1.0f}, {20.0f, -290.0f}, {300.0f, 100.0f}, 72);
   screen->_multiplyCoins = Label("MultiplyCoins", panel, {0.5f, 1.0f}, {0.0f, -400.0f}, {500.0f, 80.0f}, 52);
@@ -217,7 +227,7 @@ void BuildWinScreen(GameObject& root) {
   // The block of ten levels (outside the wave-level mode).
   GameObject* chests =
       Widget("ChestProgression", panel, {0.5f, 0.5f}, {0.0f, 40.0f}, {800.0f, 200.0f})->gameObject();
-  Label("Caption", chests, {0.5f, 1.0f}, {0.0f, -30.0f}, {800.0f, 60.0f}, 40, "Chest progress");
+  Label("Caption", chests, {0.5f, 1.0f}, {0.0f, -30.0f}, {800.0f, 60.0f}, 40, "宝箱进度");
   Picture("Track", chests, {0.5f, 0.5f}, {0.0f, -10.0f}, {720.0f, 50.0f}, kTrack);
   auto* fill = Picture("Fill", chests, {0.5f, 0.5f}, {0.0f, -10.0f}, {720.0f, 50.0f}, kGreen);
   fill->fillMethod = ui::Image::FillMethod::Horizontal;
@@ -250,18 +260,21 @@ void BuildWinScreen(GameObject& root) {
       "Card", [](GameObject& tile) {
         tile.AddComponent<ui::RectTransform>()->sizeDelta = {WinScreen::kTileWidth, WinScreen::kTileHeight};
         BuildCardView(tile);
+        AddEntryPop(tile, 0.3f);
       }};
 
   // The plain continue view; its continue takes the reward with multiplier 1.
   GameObject* view =
       Widget("OnboardingView", &root, {0.5f, 0.5f}, {0.0f, -530.0f}, {900.0f, 240.0f})->gameObject();
   const eng::Handle<WinScreen> self = screen;
-  Control("ContinueButton", view, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 170.0f}, kGreen, "Continue")
-      ->onClick.AddListener(
-          [self] {
-            if (WinScreen* s = self.Get()) s->RewardAndClose(1.0f);
-          },
-          screen);
+  ui::Button* next =
+      Control("ContinueButton", view, {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 170.0f}, kGreen, "继续");
+  next->onClick.AddListener(
+      [self] {
+        if (WinScreen* s = self.Get()) s->RewardAndClose(1.0f);
+      },
+      screen);
+  AddButtonFeedback(*next->gameObject());
   screen->_onboardingView = view;
 }
 
@@ -273,8 +286,11 @@ void BuildLoseScreen(GameObject& root, bool waveLevel) {
   screen->ScreenType = ::ScreenType::LoseScreen;
   GameObject* panel =
       Picture("Panel", &root, {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 1200.0f}, kPanel)->gameObject();
-  Label("Title", panel, {0.5f, 1.0f}, {0.0f, -110.0f}, {900.0f, 140.0f}, 96, "The castle fell")->color = kRed;
-  Label("LevelCaption", panel, {0.5f, 1.0f}, {-60.0f, -250.0f}, {300.0f, 80.0f}, 48, "Level");
+  AddEntryPop(*panel);
+  ui::Text* title = Label("Title", panel, {0.5f, 1.0f}, {0.0f, -110.0f}, {900.0f, 140.0f}, 96, "城堡失守");
+  title->color = kRed;
+  AddShake(*title->gameObject());
+  Label("LevelCaption", panel, {0.5f, 1.0f}, {-60.0f, -250.0f}, {300.0f, 80.0f}, 48, "关卡");
   screen->_progressText = Label("ProgressText", panel, {0.5f, 1.0f}, {120.0f, -250.0f}, {200.0f, 80.0f}, 56);
   Picture("CoinIcon", panel, {0.5f, 1.0f}, {-180.0f, -370.0f}, {90.0f, 90.0f}, kGold)->sprite = "Coin";
   screen->_coinsText = Label("CoinsText", panel, {0.5f, 1.0f}, {20.0f, -370.0f}, {300.0f, 100.0f}, 72);
@@ -293,7 +309,8 @@ void BuildLoseScreen(GameObject& root, bool waveLevel) {
 
   const eng::Handle<LoseScreen> self = screen;
   ui::Button* rv =
-      Control("RVButton", &root, {0.5f, 0.5f}, {0.0f, -260.0f}, {600.0f, 170.0f}, kGreen, "Revive");
+      Control("RVButton", &root, {0.5f, 0.5f}, {0.0f, -260.0f}, {600.0f, 170.0f}, kGreen, "复活");
+  AddButtonFeedback(*rv->gameObject());
   rv->onClick.AddListener(
       [self] {
         if (LoseScreen* s = self.Get()) s->RVClicked();
@@ -301,7 +318,8 @@ void BuildLoseScreen(GameObject& root, bool waveLevel) {
       screen);
   screen->_RVButton = rv->gameObject();
   ui::Button* restart = Control("RestartButton", &root, {0.5f, 0.5f}, {0.0f, -460.0f}, {600.0f, 150.0f},
-                                kBlue, waveLevel ? "Restart" : "Continue");
+                                kBlue, waveLevel ? "重新开始" : "继续");
+  AddButtonFeedback(*restart->gameObject());
   restart->onClick.AddListener(
       [self] {
         if (LoseScreen* s = self.Get()) s->ReturnToLevelMap();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/Motion.h"
 #include "content/Shapes.h"
 #include "core/LevelMapController.h"
 #include "platform/render/Materials.h"
@@ -39,6 +40,13 @@ glm::vec3 SlotPosition(int i) {
   const float x = (i % 2 == 0 ? -1.0f : 1.0f) * kSlotSwing;
   return {x, kSlotTop * 0.5f, kFirstSlotZ + kSlotStep * static_cast<float>(i)};
 }
+
+struct MapCloud {
+  float height, z, seconds, delay;
+};
+constexpr MapCloud kMapClouds[] = {{18.0f, 20.0f, 40.0f, 0.0f}, {22.0f, 55.0f, 55.0f, 8.0f}};
+constexpr float kCloudReach = 45.0f;
+constexpr glm::vec4 kCloud{1.0f, 1.0f, 1.0f, 0.85f};
 
 // A slot: a disc in one of three looks and its number in the world above it.
 LevelSlot* BuildSlot(GameObject* parent, int i) {
@@ -89,7 +97,9 @@ GameObject* BuildAreaEffect(GameObject* camera) {
   effect->transform().localPosition = {0.0f, 0.0f, kEffectDistance};
   effect->transform().SetLocalEulerAngles({-kCameraPitch, 0.0f, 0.0f});  // stands upright
   Shape("Chest", effect, PrimitiveShape::Box, {0, 0.6f, 0}, {2.4f, 1.4f, 1.6f}, {0.55f, 0.33f, 0.15f, 1.0f});
-  Shape("Lid", effect, PrimitiveShape::Box, {0, 1.45f, 0}, {2.5f, 0.3f, 1.7f}, {0.95f, 0.75f, 0.2f, 1.0f});
+  GameObject* lid = Shape("Lid", effect, PrimitiveShape::Box, {0, 1.45f, 0}, {2.5f, 0.3f, 1.7f},
+                          {0.95f, 0.75f, 0.2f, 1.0f});
+  AddWobble(*lid);
   auto* sparks = effect->AddComponent<eng::ParticleSystem>();
   sparks->duration = 2.0f;
   sparks->loop = true;
@@ -122,18 +132,30 @@ void BuildLevelMap(eng::Scene&) {
   auto* view = root->AddComponent<LevelMapVisualController>();
   GameObject* slots = eng::CreateGameObject("Slots", root);
   for (int i = 0; i < view->NumberOfSlots; ++i) view->_allSlots.emplace_back(BuildSlot(slots, i));
-  // The arrow: a cone, tip down, over the current level.
-  GameObject* arrow =
-      Shape("Arrow", root, PrimitiveShape::Cone, SlotPosition(0) + glm::vec3(0.0f, 2.5f, 0.0f),
-            {1.4f, 2.2f, 1.4f}, {0.9f, 0.15f, 0.12f, 1.0f});
-  arrow->transform().SetEulerAngles({180.0f, 0.0f, 0.0f});
+  // The arrow over the current level: the view places "Arrow"; its cone, tip down, drops in with a
+  // bounce each time the map shows again.
+  GameObject* arrow = eng::CreateGameObject("Arrow", root);
+  arrow->transform().localPosition = SlotPosition(0) + glm::vec3(0.0f, 2.5f, 0.0f);
+  GameObject* pointer = Shape("Pointer", arrow, PrimitiveShape::Cone, {0.0f, 0.0f, 0.0f}, {1.4f, 2.2f, 1.4f},
+                              {0.9f, 0.15f, 0.12f, 1.0f});
+  pointer->transform().SetEulerAngles({180.0f, 0.0f, 0.0f});
+  AddArrowBounce(*pointer, {0.0f, 3.0f, 0.0f});
   view->_arrowVisual = arrow;
   view->_levelMapCamera = camera;
   view->_ChestEffects = BuildAreaEffect(camera);
 
+  // Clouds drifting over the map, high above the path.
+  GameObject* sky = eng::CreateGameObject("MapSky");
+  for (const MapCloud& c : kMapClouds) {
+    GameObject* cloud = eng::CreateGameObject("Cloud", sky);
+    Shape("Puff", cloud, PrimitiveShape::Sphere, {0.0f, 0.0f, 0.0f}, {8.0f, 1.6f, 5.0f}, kCloud);
+    Shape("Puff", cloud, PrimitiveShape::Sphere, {-3.0f, -0.3f, 0.4f}, {5.0f, 1.3f, 3.5f}, kCloud);
+    AddCloudDrift(*cloud, {-kCloudReach, c.height, c.z}, {kCloudReach, c.height, c.z}, c.seconds, c.delay);
+  }
+
   auto* controller = eng::CreateGameObject("LevelMapController")->AddComponent<LevelMapController>();
   controller->_mapCamera = camera;
-  controller->_LevelMapObjects = {ground, path, root};
+  controller->_LevelMapObjects = {ground, path, root, sky};
 }
 
 void BuildLoadingBar(GameObject& overlay, eng::ui::CanvasGroup* group) {

@@ -4,6 +4,7 @@
 // button below them stays tappable.
 #include <string>
 
+#include "content/Motion.h"
 #include "content/Screens.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -128,8 +129,8 @@ ScreenTemplate BottomBarScreenTemplate(bool) {
          auto* bar = root.AddComponent<BottomBarScreen>();
          Strip(screen, 0.0f, kBottomBarHeight);
 
-         ui::RectTransform* home = Tab("HomeButton", "HomeTabButton", "HOME", screen, 0.25f);
-         ui::RectTransform* deck = Tab("DeckButton", "DeckTabButton", "DECK", screen, 0.75f);
+         ui::RectTransform* home = Tab("HomeButton", "HomeTabButton", "主页", screen, 0.25f);
+         ui::RectTransform* deck = Tab("DeckButton", "DeckTabButton", "卡组", screen, 0.75f);
          bar->_homeButton = home;
          bar->_shopButton = deck;
 
@@ -153,6 +154,8 @@ ScreenTemplate BottomBarScreenTemplate(bool) {
                cursor->OnButtonClicked(1);
              },
              bar);
+         AddButtonFeedback(*home->gameObject());
+         AddButtonFeedback(*deck->gameObject());
        }}};
 }
 
