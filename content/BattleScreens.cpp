@@ -8,6 +8,7 @@
 #include "content/BoosterScreen.h"
 #include "content/Motion.h"
 #include "content/Screens.h"
+#include "content/Widgets.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -28,7 +29,6 @@ namespace {
 using eng::GameObject;
 namespace ui = eng::ui;
 
-constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.82f, 0.25f, 1.0f};
 constexpr glm::vec4 kModalDim{0.0f, 0.0f, 0.0f, 0.7f};
 constexpr glm::vec4 kPanel{0.13f, 0.16f, 0.25f, 0.96f};
@@ -44,16 +44,6 @@ constexpr float kCardRowSpacing = 20.0f;
 constexpr int kIndicatorGroups = 3;
 constexpr float kBarWidth = 520.0f;
 
-ui::RectTransform* Widget(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
-                          glm::vec2 size) {
-  GameObject* go = eng::CreateGameObject(name, parent);
-  auto* rect = go->AddComponent<ui::RectTransform>();
-  rect->SetAnchors(anchor, anchor);
-  rect->anchoredPosition = pos;
-  rect->sizeDelta = size;
-  return rect;
-}
-
 // A picture that lets touches through.
 ui::Image* Picture(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
                    glm::vec4 color) {
@@ -61,16 +51,6 @@ ui::Image* Picture(const char* name, GameObject* parent, glm::vec2 anchor, glm::
   image->color = color;
   image->raycastTarget = false;
   return image;
-}
-
-ui::Text* Label(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                int fontSize, const char* text = "") {
-  auto* label = Widget(name, parent, anchor, pos, size)->gameObject()->AddComponent<ui::Text>();
-  label->fontSize = fontSize;
-  label->alignment = ui::Alignment::MiddleCenter;
-  label->color = kWhite;
-  label->text = text;
-  return label;
 }
 
 // A control: its background is the touch target, its caption lets touches through.

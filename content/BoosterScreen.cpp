@@ -2,6 +2,7 @@
 
 #include "content/Motion.h"
 #include "content/Screens.h"
+#include "content/Widgets.h"
 
 #include <string>
 
@@ -21,32 +22,12 @@ namespace {
 using eng::GameObject;
 namespace ui = eng::ui;
 
-constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr glm::vec2 kCardSize{300.0f, 440.0f};
 constexpr float kCardSpacing = 40.0f;
 constexpr int kBoosterSlots = 3;
 constexpr float kCardPopDelay = 0.1f;  // seconds between the cards' pops
-
-ui::RectTransform* Widget(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
-                          glm::vec2 size) {
-  GameObject* go = eng::CreateGameObject(name, parent);
-  auto* rect = go->AddComponent<ui::RectTransform>();
-  rect->SetAnchors(anchor, anchor);
-  rect->anchoredPosition = pos;
-  rect->sizeDelta = size;
-  return rect;
-}
-
-ui::Text* Label(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                int fontSize) {
-  auto* text = Widget(name, parent, anchor, pos, size)->gameObject()->AddComponent<ui::Text>();
-  text->fontSize = fontSize;
-  text->alignment = ui::Alignment::MiddleCenter;
-  text->color = kWhite;
-  return text;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "content/Motion.h"
 #include "content/Screens.h"
+#include "content/Widgets.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -25,33 +26,12 @@ namespace {
 using eng::GameObject;
 namespace ui = eng::ui;
 
-constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kStrip{0.08f, 0.1f, 0.16f, 1.0f};
 constexpr glm::vec4 kTab{0.22f, 0.3f, 0.45f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr float kTopBarHeight = 170.0f;
 constexpr float kBottomBarHeight = 200.0f;
 constexpr glm::vec2 kTabSize{420.0f, 150.0f};
-
-// A widget at an anchor point of its parent (fractions, y up), offset by pos, of that size.
-ui::RectTransform* Widget(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
-                          glm::vec2 size) {
-  GameObject* go = eng::CreateGameObject(name, parent);
-  auto* rect = go->AddComponent<ui::RectTransform>();
-  rect->SetAnchors(anchor, anchor);
-  rect->anchoredPosition = pos;
-  rect->sizeDelta = size;
-  return rect;
-}
-
-ui::Text* Label(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                int fontSize, ui::Alignment alignment = ui::Alignment::MiddleCenter) {
-  auto* text = Widget(name, parent, anchor, pos, size)->gameObject()->AddComponent<ui::Text>();
-  text->fontSize = fontSize;
-  text->alignment = alignment;
-  text->color = kWhite;
-  return text;
-}
 
 // A strip of the bar's colour across the parent's full width at its top (y 1) or bottom (y 0);
 // drawn only, never a touch target.
@@ -98,7 +78,7 @@ ScreenTemplate TopBarScreenTemplate(bool waveLevel) {
              icon->sprite = "Coin";
              icon->color = kGold;
              icon->raycastTarget = false;
-             ui::Text* value = Label("Value", coins, {0.5f, 0.5f}, {50.0f, 0.0f}, {200.0f, 80.0f}, 56,
+             ui::Text* value = Label("Value", coins, {0.5f, 0.5f}, {50.0f, 0.0f}, {200.0f, 80.0f}, 56, "",
                                      ui::Alignment::MiddleLeft);
              value->gameObject()->AddComponent<MoneyBarView>()->Text = value;
 
