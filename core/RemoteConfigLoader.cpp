@@ -9,6 +9,13 @@
 #include "platform/scene/World.h"
 #include "platform/services/Pallimor.h"
 
+::CardsConfig RemoteConfigLoader::CardsConfig{};
+::RevampConfig RemoteConfigLoader::RevampConfig{};
+::LevelMapConfig RemoteConfigLoader::LevelMapConfig{};
+UpgradebaleCardsConfig RemoteConfigLoader::UpgradebaleCards{};
+SkardenLevelsConfig RemoteConfigLoader::SkardenLevels{};
+::EnemyVisualsRevamp RemoteConfigLoader::EnemyVisualsRevamp{};
+
 namespace {
 eng::ResetHook resetHook{[] {
   RemoteConfigLoader::CardsConfig = CardsConfig{};

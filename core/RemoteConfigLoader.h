@@ -18,12 +18,13 @@
 class RemoteConfigLoader : public SingletonMB<RemoteConfigLoader> {
  public:
   // The slots are named like their records, so the record types are spelled with "::" here.
-  static inline ::CardsConfig CardsConfig{};
-  static inline ::RevampConfig RevampConfig{};
-  static inline ::LevelMapConfig LevelMapConfig{};
-  static inline UpgradebaleCardsConfig UpgradebaleCards{};
-  static inline SkardenLevelsConfig SkardenLevels{};
-  static inline ::EnemyVisualsRevamp EnemyVisualsRevamp{};
+  // Defined out of line, so that every user links the loader's file and its reset.
+  static ::CardsConfig CardsConfig;
+  static ::RevampConfig RevampConfig;
+  static ::LevelMapConfig LevelMapConfig;
+  static UpgradebaleCardsConfig UpgradebaleCards;
+  static SkardenLevelsConfig SkardenLevels;
+  static ::EnemyVisualsRevamp EnemyVisualsRevamp;
 
   void Awake() override;
 

@@ -29,13 +29,7 @@ class LevelDisplaysTest : public ::testing::Test {
     eng::Engine::Reset();
     eng::Store().OpenInMemory();
   }
-  void TearDown() override {
-    // The remote slots' reset lives with the loader, which this program does not link.
-    RemoteConfigLoader::SkardenLevels = {};
-    RemoteConfigLoader::RevampConfig = {};
-    RemoteConfigLoader::LevelMapConfig = {};
-    eng::Engine::Reset();
-  }
+  void TearDown() override { eng::Engine::Reset(); }  // the remote slots too
 
   static ui::Text* TextUnder(eng::GameObject* parent) {
     return eng::CreateGameObject("Text", parent)->AddComponent<ui::Text>();

@@ -49,10 +49,7 @@ class UICreatorTest : public ::testing::Test {
         {"Manager", [](eng::GameObject& manager) { manager.AddComponent<Recorder>(); }}};
     creator->_highlightTutorial = {"Highlight", [](eng::GameObject&) {}};
   }
-  void TearDown() override {
-    RemoteConfigLoader::SkardenLevels = {};  // its reset lives with the loader, not linked here
-    eng::Engine::Reset();
-  }
+  void TearDown() override { eng::Engine::Reset(); }  // the remote slots too
 
   std::vector<std::string> Children() const {
     std::vector<std::string> names;
