@@ -33,6 +33,10 @@ struct Rule {
   Icon icon;
 };
 constexpr Rule kRules[] = {
+    {"badge", Icon::Star},
+    {"star", Icon::Star},
+    {"boss", Icon::Sword},
+    {"marker", Icon::Marker},
     {"card", Icon::Card},
     {"chest", Icon::Chest},
     {"coin", Icon::Coin},
@@ -214,6 +218,24 @@ void DrawIcon(ImDrawList& list, Icon icon, ImVec2 min, ImVec2 max, ImU32 colour,
                          {max.x - rounding * 0.5f, min.y + lip * 1.4f}, Shade(colour, 1.3f), lip * 0.4f);
       return;
     }
+    case Icon::Star: {
+      // A pentagon and a triangle on each of its sides; every piece is convex.
+      ImVec2 outer[5];
+      ImVec2 inner[5];
+      for (int i = 0; i < 5; ++i) {
+        const float a = -kPi * 0.5f + 2.0f * kPi * static_cast<float>(i) / 5.0f;
+        const float b = a + kPi / 5.0f;
+        outer[i] = At(c, s, 0.48f * std::cos(a), 0.48f * std::sin(a));
+        inner[i] = At(c, s, 0.2f * std::cos(b), 0.2f * std::sin(b));
+      }
+      list.AddConvexPolyFilled(inner, 5, colour);
+      for (int i = 0; i < 5; ++i) Poly(list, {inner[(i + 4) % 5], outer[i], inner[i]}, colour);
+      return;
+    }
+    case Icon::Marker:
+      list.AddCircleFilled(c, s * 0.5f, Shade(colour, 1.4f));
+      list.AddCircleFilled(c, s * 0.38f, colour);
+      return;
     case Icon::Banner: {
       const float tail = h * 0.45f;
       const ImU32 dark = Shade(colour, 0.65f);

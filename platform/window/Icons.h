@@ -22,6 +22,8 @@ enum class Icon {
   Ring,        // a round gauge: a faint track and an arc of the colour
   Button,      // a raised panel
   Banner,      // a ribbon with tails
+  Star,        // a five-pointed star: badges
+  Marker,      // a round marker with a light rim: progress and boss markers on a bar
 };
 
 // The icon for a sprite name, matched by the words in it, case ignored ("Card_Melee_Knights" is a

@@ -369,6 +369,9 @@ TEST_F(WidgetPainter, SpriteNamesMapToIconsAndAnUnknownNameWarnsOnce) {
       {"PlayButton", Icon::Button},
       {"BannerRibbon", Icon::Banner},
       {"LoadingBackdrop", Icon::Backdrop},
+      {"SpecialBadge", Icon::Star},
+      {"BossMarker", Icon::Sword},
+      {"ProgressMarker", Icon::Marker},
   };
   eng::log::Capture capture;
   for (const Case& c : cases) EXPECT_EQ(IconFor(c.sprite), c.icon) << c.sprite;
