@@ -26,7 +26,7 @@ struct Kind {
   ::ScreenType type;
   std::string_view name;
   std::string_view screenClass;
-  bool toCome;       // its screen is built by a later issue
+  bool toCome;       // its screen is not built yet
   bool bareAllowed;  // a bare BaseScreen stands in for it meanwhile
 };
 
