@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "platform/base/Time.h"
+#include "screens/ScreenText.h"
 
 namespace {
 constexpr const char* kLabel = "加载中  ";
@@ -34,5 +34,6 @@ void FakeSliderProgress::Update() {
   // The text changes only when the percent does; its buffer is reused, so a frame allocates nothing.
   if (!text || percent == shownPercent_) return;
   shownPercent_ = percent;
-  text->text.assign(kLabel).append(std::to_string(percent)).push_back('%');
+  screens::SetNumber(text, kLabel, percent);
+  text->text.push_back('%');
 }

@@ -1,9 +1,8 @@
 #include "screens/LevelIndicatorSkarden.h"
 
-#include <string>
-
 #include "core/DataManager.h"
 #include "core/UIEvents.h"
+#include "screens/ScreenText.h"
 
 void LevelIndicatorSkarden::Awake() {
   UIEvents::OnMainMenuShow.Subscribe(this, &LevelIndicatorSkarden::Refresh);
@@ -15,6 +14,5 @@ void LevelIndicatorSkarden::OnDestroy() {
 }
 
 void LevelIndicatorSkarden::Refresh() {
-  if (eng::ui::Text* text = _levelText.Get())
-    text->text = std::string("Raid ").append(std::to_string(DataManager::CurrentLevel()));
+  screens::SetNumber(_levelText.Get(), "Raid ", DataManager::CurrentLevel());
 }

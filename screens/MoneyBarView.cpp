@@ -1,8 +1,7 @@
 #include "screens/MoneyBarView.h"
 
-#include <string>
-
 #include "core/DataManager.h"
+#include "screens/ScreenText.h"
 
 void MoneyBarView::Update() {
   eng::ui::Text* text = Text.Get();
@@ -10,5 +9,5 @@ void MoneyBarView::Update() {
   const int coins = DataManager::Coins();
   if (shown_ == coins) return;
   shown_ = coins;
-  text->text = std::to_string(coins);
+  screens::SetNumber(text, "", coins);
 }
