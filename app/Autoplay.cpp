@@ -149,12 +149,7 @@ void Autoplay::TapPlayButton() {
   if (!battle || GameManager::IsGameStart || tappedFor_ == battle->Ref()) return;
   eng::ui::RectTransform* button = eng::ui::FindWidget(kPlayButton);
   if (!button) return;
-  const glm::vec2 at = eng::ui::CentreOf(button);
-  eng::GameObject* hit = eng::ui::HitTest(eng::Screen::ViewportToCanvas(at));
-  bool reachable = false;
-  for (const eng::GameObject* under = hit; under && !reachable; under = under->parent())
-    reachable = under == button->gameObject();
-  if (!reachable) {
+  if (!Reachable(button)) {
     heldFrames_ = 0;
     return;
   }
