@@ -26,27 +26,26 @@ struct Kind {
   ::ScreenType type;
   std::string_view name;
   std::string_view screenClass;
-  bool toCome;       // its screen is not built yet
-  bool bareAllowed;  // a bare BaseScreen stands in for it meanwhile
+  bool toCome;  // its screen is not built yet
 };
 
 constexpr std::array<Kind, 16> kKinds{{
-    {::ScreenType::HomeScreen, "HomeScreen", "HomeScreen", true, false},
-    {::ScreenType::WinScreen, "WinScreen", "WinScreen", false, true},
-    {::ScreenType::LoseScreen, "LoseScreen", "LoseScreen", false, true},
-    {::ScreenType::GamePlayScreen, "GamePlayScreen", "GamePlayScreen", false, true},
-    {::ScreenType::SettingsScreen, "SettingsScreen", "PopUpSettings", true, false},
-    {::ScreenType::DeckGlobalView, "DeckGlobalView", "DeckGlobalView", true, false},
-    {::ScreenType::LevelUpPopup, "LevelUpPopup", "LevelUpPopup", true, false},
-    {::ScreenType::MysteryLootPopup, "MysteryLootPopup", "MysteryLootHandler", true, false},
-    {::ScreenType::ExtendedCardStatsPopup, "ExtendedCardStatsPopup", "ExtendedCardStatsPopup", true, false},
-    {::ScreenType::ExtendedChestPopup, "ExtendedChestPopup", "ExtendedChestPopup", true, false},
-    {::ScreenType::ChestOpeningView, "ChestOpeningView", "ChestOpeningView", true, false},
-    {::ScreenType::TopBar, "TopBar", "TopBarScreen", false, false},
-    {::ScreenType::BottomBar, "BottomBar", "BottomBarScreen", false, false},
-    {::ScreenType::BoosterSelectScreen, "BoosterSelectScreen", "ChooseBoosterScreen", false, false},
-    {::ScreenType::HasChestToOpenPopup, "HasChestToOpenPopup", "ChestToOpenPopup", true, false},
-    {::ScreenType::CardAnimationScreen, "CardAnimationScreen", "CardAnimationScreen", true, false},
+    {::ScreenType::HomeScreen, "HomeScreen", "HomeScreen", true},
+    {::ScreenType::WinScreen, "WinScreen", "WinScreen", false},
+    {::ScreenType::LoseScreen, "LoseScreen", "LoseScreen", false},
+    {::ScreenType::GamePlayScreen, "GamePlayScreen", "GamePlayScreen", false},
+    {::ScreenType::SettingsScreen, "SettingsScreen", "PopUpSettings", true},
+    {::ScreenType::DeckGlobalView, "DeckGlobalView", "DeckGlobalView", true},
+    {::ScreenType::LevelUpPopup, "LevelUpPopup", "LevelUpPopup", true},
+    {::ScreenType::MysteryLootPopup, "MysteryLootPopup", "MysteryLootHandler", true},
+    {::ScreenType::ExtendedCardStatsPopup, "ExtendedCardStatsPopup", "ExtendedCardStatsPopup", true},
+    {::ScreenType::ExtendedChestPopup, "ExtendedChestPopup", "ExtendedChestPopup", true},
+    {::ScreenType::ChestOpeningView, "ChestOpeningView", "ChestOpeningView", true},
+    {::ScreenType::TopBar, "TopBar", "TopBarScreen", false},
+    {::ScreenType::BottomBar, "BottomBar", "BottomBarScreen", false},
+    {::ScreenType::BoosterSelectScreen, "BoosterSelectScreen", "ChooseBoosterScreen", false},
+    {::ScreenType::HasChestToOpenPopup, "HasChestToOpenPopup", "ChestToOpenPopup", true},
+    {::ScreenType::CardAnimationScreen, "CardAnimationScreen", "CardAnimationScreen", true},
 }};
 
 const Kind* KindOf(::ScreenType type) {
@@ -111,8 +110,7 @@ class ListChecker {
       Add("{}: builds no screen on its root", where);
     } else {
       const std::string screenClass = singleton_detail::ClassName(typeid(*screen));
-      const bool bare = screenClass == "BaseScreen" && kind->bareAllowed;
-      if (screenClass != kind->screenClass && !bare)
+      if (screenClass != kind->screenClass)
         Add("{}: builds a {}, but {} is carried by {}", where, screenClass, kind->name, kind->screenClass);
       if (screen->ScreenType != entry.ScreenType)
         Add("{}: its screen's ScreenType is {}, not the template's {}", where, NameOf(screen->ScreenType),

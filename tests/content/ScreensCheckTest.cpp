@@ -12,8 +12,10 @@
 #include "platform/ui/RectTransform.h"
 #include "screens/BottomBarCursor.h"
 #include "screens/BottomBarScreen.h"
+#include "screens/GamePlayScreen.h"
 #include "screens/TopBarScreen.h"
 #include "screens/UICreator.h"
+#include "screens/WinScreen.h"
 
 namespace {
 
@@ -23,6 +25,12 @@ ScreenTemplate Bare(::ScreenType type, const char* name, ::ScreenType carried) {
   return {type, {name, [carried](eng::GameObject& root) {
                    root.AddComponent<BaseScreen>()->ScreenType = carried;
                  }}};
+}
+
+// A template of a screen of class T, named `name`, whose screen carries `carried`.
+template <class T>
+ScreenTemplate Of(::ScreenType type, const char* name, ::ScreenType carried) {
+  return {type, {name, [carried](eng::GameObject& root) { root.AddComponent<T>()->ScreenType = carried; }}};
 }
 
 ScreenTemplate TopBarOf(const char* name) {
@@ -58,21 +66,21 @@ class ScreensCheckTest : public ::testing::Test {
 };
 
 TEST_F(ScreensCheckTest, SoundListsBreakNoRule) {
-  // The battle screens may be bare stand-ins; the home screen is still to come.
-  creator->_screenTemplates = {Bare(GamePlayScreen, "GamePlayScreen", GamePlayScreen),
+  // The home screen is still to come.
+  creator->_screenTemplates = {Of<::GamePlayScreen>(GamePlayScreen, "GamePlayScreen", GamePlayScreen),
                                TopBarOf("TopBarScreen"), BottomBarOf(2),
-                               Bare(WinScreen, "WinScreen", WinScreen)};
+                               Of<::WinScreen>(WinScreen, "WinScreen", WinScreen)};
   creator->_waveLevelScreenTemplates = creator->_screenTemplates;
   EXPECT_EQ(contentcheck::CheckScreens(*creator), std::vector<std::string>{});
 }
 
 TEST_F(ScreensCheckTest, NamesEachBrokenRule) {
   creator->_screenTemplates = {
-      Bare(GamePlayScreen, "GamePlayScreen", GamePlayScreen),
+      Of<::GamePlayScreen>(GamePlayScreen, "GamePlayScreen", GamePlayScreen),
       Bare(TopBar, "TopBarScreen", TopBar),  // a bare screen where a top bar is needed
       TopBarOf("TopBarScreen"),              // twice
       BottomBarOf(1),
-      Bare(WinScreen, "Win", LoseScreen),  // another kind on the screen, a wrong root name
+      Of<::WinScreen>(WinScreen, "Win", LoseScreen),  // another kind on the screen, a wrong root name
       Bare(BoosterSelectScreen, "ChooseBoosterScreen", BoosterSelectScreen),  // not in the order
   };
   creator->_waveLevelScreenTemplates = {};
